@@ -67,6 +67,9 @@ public:
     View* view() const { return view_.get(); }
     void setView(std::unique_ptr<View> v) { view_ = std::move(v); }
     Size designSize() const { return view_ ? view_->designSize() : Size{768, 1024}; }
+    // The frame size the platform offers for a view the game makes itself.
+    void setFrameSizeHint(Size s) { frameHint_ = s; }
+    Size frameSizeHint() const { return frameHint_; }
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double animationInterval() const { return interval_; }
     void setDisplayStats(bool on) { stats_ = on; }
@@ -123,6 +126,7 @@ private:
     Services services_;
 
     std::unique_ptr<View> view_;
+    Size frameHint_{768, 1024};
     std::unique_ptr<Scene> running_;
     std::unique_ptr<Scene> pending_;
     std::vector<std::unique_ptr<Node>> retired_;

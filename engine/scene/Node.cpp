@@ -179,14 +179,19 @@ DrawState Node::displayedState(const DrawState& parent) const {
                      {mul(color_.r, parent.color.r), mul(color_.g, parent.color.g), mul(color_.b, parent.color.b)}};
 }
 
+DrawState Node::stateForChildren(const DrawState& mine) const {
+    // Its own displayed values where it cascades, else full.
+    DrawState down;
+    if (cascadeOpacity_) down.opacity = mine.opacity;
+    if (cascadeColor_) down.color = mine.color;
+    return down;
+}
+
 void Node::visit(Canvas& canvas, const Affine& parentWorld, const DrawState& parent) {
     if (!visible_) return;
     Affine world = parentWorld * nodeToParentTransform();
     DrawState mine = displayedState(parent);
-    // What this node hands its children: its own displayed values where it cascades, else full.
-    DrawState down;
-    if (cascadeOpacity_) down.opacity = mine.opacity;
-    if (cascadeColor_) down.color = mine.color;
+    DrawState down = stateForChildren(mine);
     const auto& kids = children();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(canvas, world, down);

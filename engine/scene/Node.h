@@ -141,6 +141,8 @@ public:
     virtual void draw(Canvas& canvas, const Affine& world, const DrawState& state) {}
     // The displayed opacity and colour of this node, given what its parent hands down.
     DrawState displayedState(const DrawState& parent) const;
+    // What the node hands its children, given its own displayed state.
+    DrawState stateForChildren(const DrawState& mine) const;
 
     // ---- description (state dump, tests)
     virtual const char* kind() const { return "Node"; }

@@ -1,2 +1,72 @@
-// velmora: the desktop window, or with --headless the script runner.
-int main(int argc, char** argv) { return 0; }
+// velmora: the game in a desktop window; with --headless the script runner; with --demo the
+// walkthrough of every level.
+#include <fstream>
+#include <iostream>
+
+#include "platform/headless/CommandLine.h"
+#include "platform/headless/Demo.h"
+#include "platform/headless/ScriptRunner.h"
+#include "platform/headless/Session.h"
+
+using namespace velmora;
+
+namespace {
+
+int runHeadless(const CommandLine& cl) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (cl.script != "-") {
+        file.open(cl.script);
+        if (!file) {
+            std::cerr << "velmora: cannot read script " << cl.script << "\n";
+            return 2;
+        }
+        in = &file;
+    }
+    Session session(cl.session);
+    ScriptResult r = ScriptRunner(session, std::cout).run(*in);
+    if (r.status != 0) std::cerr << r.error << "\n";
+    return r.status;
+}
+
+int runDemoMode(const CommandLine& cl) {
+    DemoOptions options;
+    options.out = cl.out;
+    options.session = cl.session;
+    options.session.dataDir.clear();  // a fresh writable folder, as a new player has
+    if (!options.session.seed) options.session.seed = 1;
+    DemoResult r = runDemo(options, std::cout);
+    if (r.status != 0) {
+        std::cerr << "velmora: demo stopped: " << r.error << "\n";
+        return r.status;
+    }
+    for (auto& shot : r.shots) std::cout << "screenshot: " << shot.string() << "\n";
+    if (!r.contactSheet.empty()) std::cout << "contact sheet: " << r.contactSheet.string() << "\n";
+    if (r.shots.empty()) std::cout << "no walkthrough scripts found\n";
+    return 0;
+}
+
+}  // namespace
+
+int runWindow(const CommandLine& cl);
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!cl) {
+        std::cerr << "velmora: " << error << "\n" << kUsage;
+        return 2;
+    }
+    if (cl->help) {
+        std::cout << kUsage;
+        return 0;
+    }
+    switch (cl->mode) {
+        case CommandLine::Mode::Headless: return runHeadless(*cl);
+        case CommandLine::Mode::Demo:
+            if (cl->headless) return runDemoMode(*cl);
+            return runWindow(*cl);
+        case CommandLine::Mode::Window: return runWindow(*cl);
+    }
+    return 0;
+}

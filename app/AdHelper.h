@@ -1,0 +1,27 @@
+#pragma once
+// Calls into the host the game runs in: share a saved screenshot, open the rating page.
+#include <functional>
+
+namespace engine {
+class Node;
+}
+
+// The host class that offers the two static methods.
+inline constexpr const char* kHostActivityClass = "app/velmora/GameActivity";
+
+class AdHelper {
+public:
+    // Asks the host to share the picture of that bare name in the writable folder.
+    static void OpenShare(const char* fileName);
+    static void OpenRate();
+};
+
+// The share screenshot's file in the writable folder.
+inline constexpr const char* kShareFile = "Ornavelle.png";
+
+// Screenshot and share: draws `layer` into a 768 x 1024 render texture between `prepare` and
+// `restore` (which hide buttons, reset scales and put them back), saves it as "Ornavelle.png" and
+// asks the host to share it `delay` seconds later (the timer runs on `layer`). The caller has
+// already played the click and guarded the button.
+void CaptureAndShare(engine::Node* layer, const std::function<void()>& prepare, const std::function<void()>& restore,
+                     float delay = 0.3f);

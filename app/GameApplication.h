@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "engine/app/Application.h"
+
+// The game's one application object.
+class GameApplication : public engine::Application {
+public:
+    GameApplication() = default;
+    ~GameApplication() override;
+
+    bool launch() override;
+    void enterBackground() override;
+    void enterForeground() override;
+    void requestContextAttributes() override;
+};
+
+// The native start entry the host calls: creates the application object. A second call replaces
+// the first instance (which is destroyed after the new one is stored).
+void velmoraNativeStart();
+// The live application object, or null before the first start.
+GameApplication* velmoraApplication();
+// Destroys the application object (the platform does this when the process winds down).
+void velmoraNativeStop();
+
+// The asset folders, in search order.
+inline constexpr const char* kAssetFolders[] = {
+    "Resources", "Other",    "common",   "GirlDress",    "HairSpa",     "HairStyle", "HaldiRasam",
+    "LevelScreen", "MainScreen", "Makeup ", "ManDress",   "ManView",     "MehndiDesign", "NailArtView",
+    "Particles", "PhotoGraph", "Shringar", "Sounds",     "spa view",    "WaxView",   "WeddingRituals",
+};

@@ -1,0 +1,97 @@
+#include "platform/headless/CommandLine.h"
+
+#include <charconv>
+
+namespace velmora {
+
+const char* const kUsage =
+    "usage: velmora [--frame WxH] [--data DIR] [--assets DIR] [--seed N] [--store KEY=VALUE]... [--frames N]\n"
+    "       velmora --headless [--frame WxH] [--data DIR] [--assets DIR] [--seed N] [--store KEY=VALUE]...\n"
+    "               [--script FILE|-]\n"
+    "       velmora --demo [--headless] [--out DIR] [--assets DIR] [--seed N]\n";
+
+namespace {
+template <class T>
+bool parseNumber(const std::string& s, T& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    cl.session.seed.reset();  // a player's run is seeded from the clock
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") cl.headless = true;
+        else if (a == "--demo") cl.mode = CommandLine::Mode::Demo;
+        else if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--frame") {
+            if (!value(v)) return std::nullopt;
+            auto x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !parseNumber(v.substr(0, x), w) || !parseNumber(v.substr(x + 1), h) || w <= 0 ||
+                h <= 0 || w > 16384 || h > 16384) {
+                error = "--frame takes WIDTHxHEIGHT in pixels, like 1125x2436";
+                return std::nullopt;
+            }
+            cl.session.frame = {float(w), float(h)};
+        } else if (a == "--data") {
+            if (!value(v)) return std::nullopt;
+            cl.session.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return std::nullopt;
+            cl.session.assets = v;
+        } else if (a == "--out") {
+            if (!value(v)) return std::nullopt;
+            cl.out = v;
+        } else if (a == "--script") {
+            if (!value(cl.script)) return std::nullopt;
+        } else if (a == "--seed") {
+            uint32_t seed = 0;
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, seed)) {
+                error = "--seed takes a whole number from 0 to 4294967295";
+                return std::nullopt;
+            }
+            cl.session.seed = seed;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, cl.frames) || cl.frames < 0) {
+                error = "--frames takes a whole number";
+                return std::nullopt;
+            }
+        } else if (a == "--store") {
+            if (!value(v)) return std::nullopt;
+            auto eq = v.find('=');
+            std::string key = v.substr(0, eq), val = eq == std::string::npos ? "" : v.substr(eq + 1);
+            int n = 0;
+            if (eq == std::string::npos || key.empty()) {
+                error = "--store takes KEY=VALUE";
+                return std::nullopt;
+            }
+            if (val == "true" || val == "false") cl.session.store.push_back({key, val == "true"});
+            else if (parseNumber(val, n)) cl.session.store.push_back({key, n});
+            else {
+                error = "--store " + key + ": the value must be an integer, true or false";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (cl.mode != CommandLine::Mode::Demo && cl.headless) cl.mode = CommandLine::Mode::Headless;
+    return cl;
+}
+
+}  // namespace velmora

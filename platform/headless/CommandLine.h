@@ -1,0 +1,29 @@
+#pragma once
+// velmora [--frame WxH] [--data DIR] [--assets DIR] [--seed N] [--store KEY=VALUE]... [--frames N]
+// velmora --headless [same options] [--script FILE|-]
+// velmora --demo [--headless] [--out DIR] [--assets DIR] [--seed N]
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/Session.h"
+
+namespace velmora {
+
+struct CommandLine {
+    enum class Mode { Window, Headless, Demo } mode = Mode::Window;
+    bool headless = false;
+    SessionOptions session;
+    std::string script = "-";
+    std::filesystem::path out = "demo";
+    // Window: close after this many frames (a smoke test); 0 runs until closed.
+    int frames = 0;
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns nothing and says why in `error`.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
+extern const char* const kUsage;
+
+}  // namespace velmora

@@ -1,0 +1,113 @@
+// The headless runner: scripts, the dump, screenshots, errors, and the command line.
+#include <sstream>
+
+#include "engine/graphics/Image.h"
+#include "platform/headless/CommandLine.h"
+#include "platform/headless/ScriptRunner.h"
+#include "tests/support/Harness.h"
+
+using namespace velmora;
+
+namespace {
+struct Outcome {
+    int status;
+    std::string out, error;
+};
+Outcome play(const std::string& script, SessionOptions o = {}) {
+    Session s(o);
+    std::istringstream in(script);
+    std::ostringstream out;
+    ScriptResult r = ScriptRunner(s, out).run(in);
+    return {r.status, out.str(), r.error};
+}
+nlohmann::json lastDump(const Outcome& r) {
+    std::istringstream lines(r.out);
+    std::string line, last;
+    while (std::getline(lines, line)) last = line;
+    return nlohmann::json::parse(last);
+}
+}  // namespace
+
+TEST(Runner, PlayLeadsToTheMapAndTheDumpHasEveryField) {
+    // Play sits at (384, 300) of the title layer, which is scaled 0.8 about its centre.
+    Outcome r = play("# to the map\nwait 1.2\ntap 384 342\nwait 1.6\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.error;
+    auto j = lastDump(r);
+    EXPECT_EQ(j["scene"], "LevelScroll");
+    for (const char* field : {"time", "scene", "globals", "store", "sounds", "music", "effectsVolume", "host", "urls",
+                              "files", "missing", "nodes"})
+        EXPECT_TRUE(j.contains(field)) << field;
+    EXPECT_TRUE(j["time"].is_number());
+    EXPECT_EQ(j["globals"]["MaintainedItem"].size(), 50u);
+    EXPECT_EQ(j["store"]["UnlockLevel"], 1);
+    EXPECT_TRUE(j["sounds"].is_array());
+    EXPECT_TRUE(j["music"]["file"].is_string());
+    const auto& root = j["nodes"];
+    for (const char* field : {"name", "kind", "x", "y", "scaleX", "scaleY", "rotation", "opacity", "visible", "z", "tag",
+                              "actions", "box", "children"})
+        EXPECT_TRUE(root.contains(field)) << field;
+    EXPECT_EQ(root["box"].size(), 4u);
+}
+
+TEST(Runner, MalformedLinesStopWithTheirLineNumber) {
+    struct Case {
+        std::string script, error;
+    };
+    for (const Case& c : {Case{"wait 1\nfly 3 4\n", "line 2: unknown command 'fly'"},
+                          Case{"tap 1\n", "line 1: 'tap' takes 2 numbers, got 1"},
+                          Case{"\n# comment\ndrag 1 2 3 x\n", "line 3: 'x' is not a number"},
+                          Case{"wait -1\n", "line 1: 'wait' needs a time of 0 or more seconds"},
+                          Case{"key home\n", "line 1: 'key' takes 'back'"},
+                          Case{"dump now\n", "line 1: 'dump' takes nothing"}}) {
+        Outcome r = play(c.script);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.error, c.error);
+    }
+}
+
+TEST(Runner, SameScriptSameSeedSameDump) {
+    const std::string script = "wait 1.5\ntap 384 342\nwait 2\ndump\n";
+    SessionOptions o;
+    o.seed = 7;
+    Outcome a = play(script, o), b = play(script, o);
+    ASSERT_EQ(a.status, 0);
+    auto ja = lastDump(a), jb = lastDump(b);
+    EXPECT_EQ(ja["nodes"], jb["nodes"]);
+    EXPECT_EQ(ja["sounds"], jb["sounds"]);
+}
+
+TEST(Runner, ShotWritesAFramePicture) {
+    auto file = std::filesystem::temp_directory_path() / ("velmora-shot-" + std::to_string(::getpid()) + ".png");
+    Outcome r = play("wait 2\nshot " + file.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.error;
+    auto image = engine::Image::load(file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 768);
+    EXPECT_EQ(image->height, 1024);
+    std::filesystem::remove(file);
+}
+
+TEST(Runner, QuitEndsTheRunAtOnce) {
+    Outcome r = play("quit\nfly\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(CommandLineTest, OptionsAndTheirErrors) {
+    std::string error;
+    auto cl = parseCommandLine({"--headless", "--frame", "1125x2436", "--seed", "9", "--store", "UnlockLevel=5",
+                                "--store", "isFirstTime=true", "--script", "x.txt"},
+                               error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->mode, CommandLine::Mode::Headless);
+    EXPECT_EQ(cl->session.frame, engine::Size(1125, 2436));
+    EXPECT_EQ(cl->session.seed, 9u);
+    ASSERT_EQ(cl->session.store.size(), 2u);
+    EXPECT_EQ(std::get<int>(cl->session.store[0].second), 5);
+    EXPECT_EQ(std::get<bool>(cl->session.store[1].second), true);
+    EXPECT_EQ(cl->script, "x.txt");
+    for (auto bad : std::vector<std::vector<std::string>>{
+             {"--frame", "big"}, {"--store", "UnlockLevel=five"}, {"--seed"}, {"--fly"}, {"--store", "=3"}}) {
+        EXPECT_FALSE(parseCommandLine(bad, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
