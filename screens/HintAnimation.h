@@ -42,6 +42,9 @@ protected:
     void onBackKey() override;
 
 private:
+    // The hand jumps to `from` and slides to `to` (and back) for ever, after `delay`.
+    void slideHint(engine::Vec2 from, engine::Vec2 to, float rotation, float duration, float delay, bool andBack);
+
     engine::Sprite* menu_ = nullptr;
     engine::Sprite* next_ = nullptr;
     engine::Sprite* hand_ = nullptr;
