@@ -1,4 +1,7 @@
 // The headless runner: scripts, the dump, screenshots, errors, and the command line.
+#include <sys/wait.h>
+
+#include <fstream>
 #include <sstream>
 
 #include "engine/graphics/Image.h"
@@ -110,4 +113,34 @@ TEST(CommandLineTest, OptionsAndTheirErrors) {
         EXPECT_FALSE(parseCommandLine(bad, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(Runner, TheGameEndingItselfEndsTheRunWithStatusZero) {
+    Session s;
+    std::ostringstream out;
+    ScriptRunner runner(s, out);
+    ScriptResult r;
+    ASSERT_TRUE(runner.runLine("wait 2.1", 1, r));
+    ASSERT_TRUE(runner.runLine("key back", 2, r));  // the title screen asks whether to quit
+    engine::Node* yes = s.scene()->findByName("yes");
+    ASSERT_NE(yes, nullptr);
+    engine::Vec2 p = s.centreOf(*yes);
+    std::istringstream rest("tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nthis line is never read\n");
+    r = runner.run(rest);
+    EXPECT_TRUE(s.ended());
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(Runner, TheExecutableReportsAMalformedLineWithStatusTwo) {
+    const std::string exe = VELMORA_BINARY_DIR "/velmora";
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "no " << exe;
+    auto err = std::filesystem::temp_directory_path() / ("velmora-err-" + std::to_string(::getpid()));
+    std::string cmd = "printf 'wait 0.1\\ntap 1 2 3\\n' | " + exe + " --headless --seed 1 --script - 2>" + err.string();
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream in(err);
+    std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(message, "line 2: 'tap' takes 2 numbers, got 3\n");
+    std::filesystem::remove(err);
 }
