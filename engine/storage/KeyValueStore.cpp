@@ -1,4 +1,5 @@
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/UserFolders.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -36,15 +37,6 @@ bool parseStore(const std::string& text, std::map<std::string, KeyValueStore::Va
     return true;
 }
 
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 bool writeAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -76,7 +68,7 @@ void KeyValueStore::load() {
 bool KeyValueStore::setAsideDamaged() {
     if (!damagedInPlace_) return true;
     std::error_code ec;
-    std::string base = std::string(kFileName) + ".damaged-" + timestamp();
+    std::string base = std::string(kFileName) + ".damaged-" + fileTimestamp();
     auto target = folder_ / base;
     for (int n = 2; std::filesystem::exists(target, ec); ++n) target = folder_ / (base + "-" + std::to_string(n));
     std::filesystem::rename(file(), target, ec);

@@ -1,5 +1,7 @@
 #include "engine/storage/UserFolders.h"
 
+#include <ctime>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -56,6 +58,15 @@ std::filesystem::path userPicturesFolder() {
     if (config.empty()) config = homeFolder() / ".config";
     if (auto pictures = picturesFromUserDirs(config / "user-dirs.dirs"); !pictures.empty()) return pictures;
     return homeFolder() / "Pictures";
+}
+
+std::string fileTimestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The user's folders, as the desktop's conventions (XDG) place them.
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -12,5 +13,7 @@ std::filesystem::path defaultWritableFolder();
 // The user's pictures folder: $XDG_PICTURES_DIR, else the one named in the user-dirs.dirs file of
 // $XDG_CONFIG_HOME (~/.config), else ~/Pictures.
 std::filesystem::path userPicturesFolder();
+// The local time as "yyyymmdd-hhmmss", for names of files kept aside or copied out.
+std::string fileTimestamp();
 
 }  // namespace engine

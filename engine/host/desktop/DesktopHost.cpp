@@ -7,19 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-}  // namespace
-
 DesktopHost::DesktopHost(std::filesystem::path writableFolder, UrlOpener& opener,
                          std::filesystem::path picturesFolder, std::string rateUrl)
     : writable_(std::move(writableFolder)),
@@ -48,7 +35,7 @@ std::filesystem::path DesktopHost::saveImage(const std::string& name) {
     auto folder = std::filesystem::absolute(pictures_, ec);
     std::filesystem::create_directories(folder, ec);
     std::filesystem::path file(name);
-    std::string base = file.stem().string() + "-" + timestamp();
+    std::string base = file.stem().string() + "-" + fileTimestamp();
     auto target = folder / (base + file.extension().string());
     // Never over an earlier picture: a second share within the same second gets "-2", and so on.
     for (int n = 2; !std::filesystem::copy_file(source, target, ec); ++n) {
