@@ -1,0 +1,115 @@
+#include "levels/spa/RubToClear.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "app/SceneKit.h"
+#include "engine/app/Engine.h"
+#include "engine/audio/Audio.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+void RubToClear::attach(Node& layer) {
+    layer_ = &layer;
+    Size size = config_.canvasSize;
+    rubCanvas = layer.addChild(RenderTexture::create(int(size.width), int(size.height)), config_.canvasZ);
+    rubCanvas->setName("rubCanvas");
+    rubCanvas->setPosition(size.width / 2, size.height / 2);
+    // Under the background: never seen, only its box counts.
+    brushMarker = createSprite(&layer, config_.markerPicture, {10000, 10000}, -100);
+    brushMarker->setName("brushMarker");
+}
+
+void RubToClear::addDummyPoint(std::span<const Vec2> points) { dummyPoints.assign(points.begin(), points.end()); }
+
+void RubToClear::visitCharacter(std::span<const Vec2> points, std::span<Node* const> look,
+                                std::initializer_list<Node*> fitted) {
+    addDummyPoint(points);
+    // Nodes draw into the canvas through their parents' transforms, so the screen-fit squeeze is
+    // lifted first: the canvas then holds the look in the layer's own coordinates, and shows it
+    // squeezed exactly as the nodes below it are.
+    std::vector<float> saved;
+    for (Node* n : fitted) {
+        saved.push_back(n->scaleY());
+        n->setScaleY(1);
+    }
+    rubCanvas->begin();
+    for (Node* n : look)
+        if (n) rubCanvas->drawNode(*n);
+    rubCanvas->end();
+    RenderTexture::flushRenderer();
+    size_t i = 0;
+    for (Node* n : fitted) n->setScaleY(saved[i++]);
+}
+
+void RubToClear::touchMoved(Vec2 touch, Vec2 markerOffset) {
+    currentPoint = touch;
+    brushMarker->setPosition(touch + markerOffset);
+}
+
+void RubToClear::stamp(Vec2 at) {
+    if (onStamp) onStamp();
+    auto brush = Sprite::create(config_.stampPicture);
+    brush->setBlendFunc(BlendFunc::eraser());
+    if (config_.randomRotation) brush->setRotation(float(Engine::get().random().next() % 211 + 150));
+    brush->setScale(config_.stampScale);
+    brush->setPosition(at);
+    if (config_.markerFollowsStamps) brushMarker->setPosition(at);
+    // A node without a parent draws with its own transform: layer coordinates are canvas pixels.
+    rubCanvas->drawNode(*brush);
+}
+
+bool RubToClear::MaskAction(Vec2 stampOffset) {
+    rubCanvas->begin();
+    Vec2 from = previousPoint, to = currentPoint;
+    float d = from.distance(to);
+    for (int k = 0; k < d; ++k) {
+        Vec2 at = config_.stamps == RubStamps::Spaced ? from + (to - from) * (float(k) / d) : to;
+        stamp(at + stampOffset);
+    }
+    rubCanvas->end();
+    RenderTexture::flushRenderer();
+    previousPoint = currentPoint;
+
+    bool struck = strike();
+    return struck && int(dummyPoints.size()) <= config_.threshold;
+}
+
+bool RubToClear::strike() {
+    Rect box = brushMarker->boundingBox();
+    bool any = false;
+    for (auto it = dummyPoints.begin(); it != dummyPoints.end();) {
+        if (!box.contains(*it)) {
+            ++it;
+            continue;
+        }
+        Vec2 point = *it;
+        it = dummyPoints.erase(it);
+        any = true;
+        if (onStrike) onStrike(point);
+        if (config_.strike == RubStrike::FirstInside) break;
+    }
+    return any;
+}
+
+int RubToClear::complete() {
+    dummyPoints.clear();
+    rubCanvas->clear(0, 0, 0, 0);
+    snapshotDue = true;
+    int finished = activeTool;
+    activeTool = 0;
+    return finished;
+}
+
+void RubToClear::rubSound(const std::string& file, float guard) {
+    if (soundGuard) return;
+    soundGuard = true;
+    soundHandle = playEffect(file);
+    layer_->scheduleOnce([this] { soundGuard = false; }, guard, "RubSoundGuard");
+}
+
+void RubToClear::stopSound() {
+    if (Audio* audio = Engine::get().audio()) audio->stopEffect(soundHandle);
+}

@@ -1,0 +1,156 @@
+// The rub-to-clear mechanic on its own: stamps, strikes, the threshold and the snapshot, in every
+// configuration the grooming levels use.
+#include <memory>
+
+#include "app/SceneFrame.h"
+#include "app/SceneKit.h"
+#include "engine/app/Engine.h"
+#include "engine/graphics/Texture.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
+#include "levels/spa/RubToClear.h"
+#include "tests/support/Harness.h"
+
+using namespace engine;
+using velmora::test::Harness;
+
+namespace {
+
+// A level layer squeezed to fit the screen, as the levels are, with a rub on it.
+class RubLevel : public SceneFrame {
+public:
+    const char* kind() const override { return "RubLevel"; }
+    std::unique_ptr<RubToClear> rub;
+
+protected:
+    bool build() override {
+        setScaleY(0.8f);
+        return true;
+    }
+};
+
+struct Fixture {
+    Harness h;
+    RubLevel* level = nullptr;
+    RubToClear* rub = nullptr;
+
+    explicit Fixture(RubToClear::Config config = {}) {
+        Engine::get().replaceScene(SceneFrame::createScene<RubLevel>());
+        h.frames(1);
+        level = h.screen<RubLevel>();
+        level->rub = std::make_unique<RubToClear>(config);
+        rub = level->rub.get();
+        rub->attach(*level);
+        // Stands in for a snapshot: the canvas covers everything with opaque white.
+        rub->rubCanvas->clear(1, 1, 1, 1);
+    }
+    uint8_t alpha(float x, float y) const { return alphaOf(rub->rubCanvas->texture()->pixelAt(x, y)); }
+    // One drag event from the previous point to `to`.
+    bool stroke(Vec2 from, Vec2 to, Vec2 offset = {0, 0}) {
+        rub->touchBegan(from);
+        rub->touchMoved(to, offset);
+        return rub->MaskAction(offset);
+    }
+};
+
+}  // namespace
+
+TEST(RubToClear, SpacedStampsEraseAlongTheStrokeOnly) {
+    Fixture f;
+    int stamps = 0;
+    f.rub->onStamp = [&] { ++stamps; };
+    f.stroke({100, 500}, {300, 500}, {0, 70});
+    EXPECT_EQ(stamps, 200);  // one per design unit of travel
+    for (float x : {100.f, 150.f, 200.f, 250.f, 299.f}) EXPECT_EQ(f.alpha(x, 570), 0) << x;
+    EXPECT_EQ(f.alpha(200, 500), 255);  // the stamps sit at the tool's offset, not under the finger
+    EXPECT_EQ(f.alpha(400, 570), 255);
+    EXPECT_EQ(f.rub->previousPoint, (Vec2{300, 500}));
+}
+
+TEST(RubToClear, OnTheSpotStampsAsOftenAtTheFinger) {
+    Fixture f({.stamps = RubStamps::OnTheSpot});
+    int stamps = 0;
+    f.rub->onStamp = [&] { ++stamps; };
+    f.stroke({100, 500}, {300, 500});
+    EXPECT_EQ(stamps, 200);
+    EXPECT_EQ(f.alpha(300, 500), 0);
+    EXPECT_EQ(f.alpha(150, 500), 255);
+}
+
+TEST(RubToClear, ADragWithoutMovementStampsNothingButStillStrikes) {
+    Fixture f;
+    f.rub->addDummyPoint(std::vector<Vec2>{{200, 570}, {600, 600}});
+    int stamps = 0;
+    f.rub->onStamp = [&] { ++stamps; };
+    f.stroke({200, 500}, {200, 500}, {0, 70});
+    EXPECT_EQ(stamps, 0);
+    EXPECT_EQ(f.alpha(200, 570), 255);
+    EXPECT_EQ(f.rub->dummyPoints, (std::vector<Vec2>{{600, 600}}));
+}
+
+TEST(RubToClear, StrikesByTheLevelsRule) {
+    // Three points under the marker (an 80 x 80 box), one outside.
+    const std::vector<Vec2> points{{190, 490}, {200, 500}, {900, 900}, {220, 520}};
+    struct Case {
+        RubStrike rule;
+        std::vector<Vec2> left;
+    } cases[] = {
+        {RubStrike::FirstInside, {{200, 500}, {900, 900}, {220, 520}}},
+        {RubStrike::EveryInside, {{900, 900}}},
+    };
+    for (const Case& c : cases) {
+        Fixture f({.strike = c.rule, .threshold = 0});
+        int strikes = 0;
+        f.rub->onStrike = [&](Vec2) { ++strikes; };
+        f.rub->addDummyPoint(points);
+        f.stroke({0, 0}, {200, 500});
+        EXPECT_EQ(f.rub->dummyPoints, c.left);
+        EXPECT_EQ(strikes, int(points.size() - c.left.size()));
+    }
+}
+
+TEST(RubToClear, CompletesOnTheEventThatLeavesTheThreshold) {
+    Fixture f({.threshold = 3});
+    f.rub->addDummyPoint(std::vector<Vec2>{{100, 100}, {300, 300}, {500, 500}, {600, 600}, {700, 700}});
+    EXPECT_FALSE(f.stroke({100, 100}, {100, 100}));  // 4 left
+    EXPECT_FALSE(f.stroke({100, 100}, {100, 100}));  // nothing struck: no completion, even at 4
+    EXPECT_TRUE(f.stroke({300, 300}, {300, 300}));   // 3 left
+    f.rub->activeTool = 7;
+    f.rub->snapshotDue = false;
+    EXPECT_EQ(f.rub->complete(), 7);
+    EXPECT_EQ(f.rub->activeTool, 0);
+    EXPECT_TRUE(f.rub->snapshotDue);
+    EXPECT_TRUE(f.rub->dummyPoints.empty());
+    // The canvas is transparent everywhere once the step is done.
+    const Texture& canvas = *f.rub->rubCanvas->texture();
+    for (int i = 0; i < canvas.width() * canvas.height(); ++i) ASSERT_EQ(canvas.pixels()[i], 0u) << i;
+}
+
+TEST(RubToClear, MarkerCanFollowTheStamps) {
+    Fixture f({.markerFollowsStamps = true});
+    f.rub->addDummyPoint(std::vector<Vec2>{{100, 560}});
+    // The finger ends at (300, 500); the last stamp (and so the box) sits 199/200 of the way, +60 up.
+    f.stroke({100, 500}, {300, 500}, {0, 60});
+    EXPECT_NEAR(f.rub->brushMarker->position().x, 299, 1e-3);
+    EXPECT_NEAR(f.rub->brushMarker->position().y, 560, 1e-3);
+    EXPECT_EQ(f.rub->dummyPoints.size(), 1u);  // (100, 560) is far from the last stamp
+}
+
+TEST(RubToClear, SnapshotDrawsAtDesignScaleAndKeepsTheScreenFit) {
+    Fixture f;
+    f.rub->rubCanvas->clear(0, 0, 0, 0);
+    auto texture = Texture::create(20, 20);
+    texture->fill({10, 20, 30, 255});
+    Sprite* character = f.level->addChild(Sprite::createWithTexture(texture));
+    character->setPosition(384, 200);
+    Node* nodes[] = {character};
+    f.rub->visitCharacter(std::vector<Vec2>{{1, 2}, {3, 4}}, nodes, {f.level});
+    EXPECT_FLOAT_EQ(f.level->scaleY(), 0.8f);
+    EXPECT_EQ(f.rub->dummyPoints.size(), 2u);
+    // In the layer's own coordinates: the picture covers 374..394 x 190..210 of the canvas.
+    EXPECT_EQ(f.alpha(384, 200), 255);
+    EXPECT_EQ(f.alpha(384, 208), 255);
+    EXPECT_EQ(f.alpha(384, 213), 0);
+    // The canvas shows it where the layer shows the character: both squeezed alike.
+    EXPECT_EQ(f.h.toWindow(*f.rub->rubCanvas, {384, 200}), f.h.toWindow(*f.level, {384, 200}));
+}
