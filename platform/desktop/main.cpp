@@ -43,6 +43,7 @@ int runDemoMode(const CommandLine& cl) {
     for (auto& shot : r.shots) std::cout << "screenshot: " << shot.string() << "\n";
     if (!r.contactSheet.empty()) std::cout << "contact sheet: " << r.contactSheet.string() << "\n";
     if (r.shots.empty()) std::cout << "no walkthrough scripts found\n";
+    for (auto& name : r.missing) std::cout << "missing content: " << name << "\n";
     return 0;
 }
 

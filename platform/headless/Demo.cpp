@@ -9,6 +9,7 @@
 #include "engine/graphics/Canvas.h"
 #include "engine/graphics/Image.h"
 #include "engine/scene/Node.h"
+#include "engine/storage/KeyValueStore.h"
 #include "platform/headless/ScriptRunner.h"
 
 using namespace engine;
@@ -62,6 +63,8 @@ DemoResult runDemo(const DemoOptions& options, std::ostream& log) {
                 so.store.push_back({kUnlockLevel, level});
                 so.store.push_back({kNewOpenLevel, level});
             }
+            if (session) result.missing.insert(session->engine().files().missing().begin(),
+                                               session->engine().files().missing().end());
             session.reset();
             session = std::make_unique<Session>(so);
             if (options.onFrame) session->setFrameHook(options.onFrame);
@@ -77,6 +80,7 @@ DemoResult runDemo(const DemoOptions& options, std::ostream& log) {
             return result;
         }
         if (session->ended()) break;  // the window was closed, or the game quit
+        result.unlockedAfter.push_back({level, session->store().getInteger(kUnlockLevel)});
         fs::path shot = options.out / ("level" + std::string(level < 10 ? "0" : "") + std::to_string(level) + ".png");
         session->screenshot(shot);
         result.shots.push_back(shot);
@@ -88,6 +92,7 @@ DemoResult runDemo(const DemoOptions& options, std::ostream& log) {
             chainBroken = true;
         }
     }
+    if (session) result.missing.insert(session->engine().files().missing().begin(), session->engine().files().missing().end());
     if (!result.shots.empty()) {
         result.contactSheet = options.out / "contact-sheet.png";
         if (!writeContactSheet(result.shots, result.contactSheet)) result.contactSheet.clear();

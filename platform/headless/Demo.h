@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,10 @@ struct DemoResult {
     std::string error;
     std::vector<std::filesystem::path> shots;
     std::filesystem::path contactSheet;
+    // Content the game asked for and did not find, over the whole demo.
+    std::set<std::string> missing;
+    // The highest unlocked level after each level's script (as the store said).
+    std::vector<std::pair<int, int>> unlockedAfter;
 };
 
 // The walkthrough's file for a level: "level07.txt"; the way from the title to the map: "start.txt".

@@ -1,0 +1,48 @@
+#pragma once
+// Level 19, the groom's outfit: the groom stands on the left, a scrolling panel of ten outfits on
+// the right dresses him, Done ends the level and then his picture can be shared. The outfit chosen
+// here is not kept: the groom starts in, and the photo studio shows, the outfit of look slot 11.
+#include "app/SceneFrame.h"
+#include "engine/ui/Button.h"
+
+namespace engine {
+class Sprite;
+class ScrollView;
+}  // namespace engine
+
+class HintAnimation;
+
+class DressupMan : public SceneFrame {
+public:
+    const char* kind() const override { return "DressupMan"; }
+
+    // Handler of the item buttons: dresses the groom in the sender's outfit (its tag) on a
+    // completed tap, once the panel is ready, unless he already wears it.
+    void SelectItem(engine::Button* sender, engine::Button::TouchEventType type);
+
+    int wornOutfit() const { return wornOutfit_; }
+    bool panelReady() const { return panelReady_; }
+
+protected:
+    bool build() override;
+    bool onTouchBegan() override;
+
+private:
+    void buildPanel();
+    void startPanelShow();
+    void tapDone();
+    void tapShare();
+    bool hit(const engine::Node* node) const;
+
+    HintAnimation* overlay_ = nullptr;
+    engine::Sprite* background_ = nullptr;
+    engine::Sprite* done_ = nullptr;
+    engine::Sprite* share_ = nullptr;
+    engine::Sprite* backdrop_ = nullptr;
+    engine::Node* groom_ = nullptr;
+    engine::Sprite* outfit_ = nullptr;
+    engine::ScrollView* panel_ = nullptr;
+
+    int wornOutfit_ = 1;
+    bool panelReady_ = false;
+};
