@@ -27,7 +27,6 @@ bool IntervalAction::isDone() const { return stepped_ && elapsed_ >= duration_ -
 
 namespace {
 float lerp(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
-Vec2 lerp(Vec2 a, Vec2 b, float t) { return t >= 1 ? b : a + (b - a) * t; }
 uint8_t lerp8(uint8_t a, uint8_t b, float t) {
     return t >= 1 ? b : uint8_t(std::lround(float(a) + (float(b) - float(a)) * t));
 }
@@ -35,35 +34,59 @@ uint8_t lerp8(uint8_t a, uint8_t b, float t) {
 
 // ---- movement
 
-void MoveTo::start(Node* t) {
-    IntervalAction::start(t);
-    from_ = t->position();
-}
-void MoveTo::update(float t) { target_->setPosition(lerp(from_, to_, t)); }
-
 void MoveBy::start(Node* t) {
     IntervalAction::start(t);
-    from_ = t->position();
+    start_ = from_ = previous_ = t->position();
 }
-void MoveBy::update(float t) { target_->setPosition(t >= 1 ? from_ + by_ : from_ + by_ * t); }
+
+void MoveBy::update(float t) {
+    // Take in what others moved since our last step, then place the node on our own line.
+    from_ += target_->position() - previous_;
+    Vec2 p = t >= 1 ? from_ + by_ : from_ + by_ * t;
+    target_->setPosition(p);
+    previous_ = p;
+}
+
+void MoveTo::start(Node* t) {
+    MoveBy::start(t);
+    by_ = to_ - from_;
+}
+
+void MoveTo::update(float t) {
+    MoveBy::update(t);
+    // Alone on the node, a move to ends exactly at its target.
+    if (t >= 1 && from_ == start_) {
+        target_->setPosition(to_);
+        previous_ = to_;
+    }
+}
 
 void JumpBy::start(Node* t) {
     IntervalAction::start(t);
-    from_ = t->position();
+    start_ = from_ = previous_ = t->position();
 }
 void JumpBy::update(float t) {
-    if (t >= 1) {
-        target_->setPosition(from_ + by_);
-        return;
+    from_ += target_->position() - previous_;
+    Vec2 p = from_ + by_;
+    if (t < 1) {
+        float frac = std::fmod(t * float(jumps_), 1.0f);
+        p = from_ + by_ * t + Vec2{0, height_ * 4 * frac * (1 - frac)};
     }
-    float frac = std::fmod(t * float(jumps_), 1.0f);
-    float y = height_ * 4 * frac * (1 - frac);
-    target_->setPosition(from_ + by_ * t + Vec2{0, y});
+    target_->setPosition(p);
+    previous_ = p;
 }
 
 void JumpTo::start(Node* t) {
     JumpBy::start(t);
     by_ = to_ - from_;
+}
+
+void JumpTo::update(float t) {
+    JumpBy::update(t);
+    if (t >= 1 && from_ == start_) {
+        target_->setPosition(to_);
+        previous_ = to_;
+    }
 }
 
 // ---- scale and rotation

@@ -16,17 +16,8 @@ std::unique_ptr<T> makeAction(A&&... a) {
     return std::make_unique<T>(std::forward<A>(a)...);
 }
 
-class MoveTo : public IntervalAction {
-public:
-    MoveTo(float d, Vec2 to) : IntervalAction(d), to_(to) {}
-    static std::unique_ptr<MoveTo> create(float d, Vec2 to) { return makeAction<MoveTo>(d, to); }
-    void start(Node* t) override;
-    void update(float t) override;
-
-protected:
-    Vec2 from_, to_;
-};
-
+// Moves add to whatever else moves the node: each step applies only its own change since the
+// last, so a slide and a hop in place run together.
 class MoveBy : public IntervalAction {
 public:
     MoveBy(float d, Vec2 by) : IntervalAction(d), by_(by) {}
@@ -34,8 +25,19 @@ public:
     void start(Node* t) override;
     void update(float t) override;
 
+protected:
+    Vec2 start_, from_, previous_, by_;
+};
+
+class MoveTo : public MoveBy {
+public:
+    MoveTo(float d, Vec2 to) : MoveBy(d, {}), to_(to) {}
+    static std::unique_ptr<MoveTo> create(float d, Vec2 to) { return makeAction<MoveTo>(d, to); }
+    void start(Node* t) override;
+    void update(float t) override;
+
 private:
-    Vec2 from_, by_;
+    Vec2 to_;
 };
 
 // Hops along a line: `jumps` parabolic arcs of the given height.
@@ -49,7 +51,7 @@ public:
     void update(float t) override;
 
 protected:
-    Vec2 from_, by_;
+    Vec2 start_, from_, previous_, by_;
     float height_;
     int jumps_;
 };
@@ -61,6 +63,7 @@ public:
         return makeAction<JumpTo>(d, to, height, jumps);
     }
     void start(Node* t) override;
+    void update(float t) override;
 
 private:
     Vec2 to_;

@@ -74,6 +74,26 @@ TEST_F(ActionTest, CallbackFiresOnTheFrameItsSequenceReachesIt) {
     EXPECT_EQ(firedAt, 18);
 }
 
+TEST_F(ActionTest, MovesAndHopsOnOneNodeAddUp) {
+    Node* n = add();
+    n->setPosition(5, 5);
+    n->runAction(Sequence::create(DelayTime::create(0.2f), MoveBy::create(0.5f, {400, 0})));
+    n->runAction(RepeatForever::create(JumpBy::create(1.0f, {0, 0}, 10, 1)));
+    frames(42);  // the slide is over at 0.7 s; the hop is at its 0.7 point
+    EXPECT_NEAR(n->position().x, 405, 1e-3);
+    EXPECT_NEAR(n->position().y, 5 + 10 * 4 * 0.7f * 0.3f, 1e-3);
+    frames(18);  // a whole hop: back on the ground
+    EXPECT_NEAR(n->position().y, 5, 1e-3);
+    EXPECT_NEAR(n->position().x, 405, 1e-3);
+    // A move to someone else also moves ends where the two together take it.
+    Node* m = add();
+    m->runAction(MoveTo::create(0.5f, {100, 0}));
+    m->runAction(MoveBy::create(0.5f, {0, 50}));
+    frames(30);
+    EXPECT_NEAR(m->position().x, 100, 1e-3);
+    EXPECT_NEAR(m->position().y, 50, 1e-3);
+}
+
 TEST_F(ActionTest, DelayCountsAsRunningActionUntilItEnds) {
     Node* n = add();
     n->runAction(DelayTime::create(1.0f));
