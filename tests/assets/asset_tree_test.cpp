@@ -1,8 +1,7 @@
 // The built asset tree against the manifest: every file is there, pictures at their manifest size,
 // particle descriptions and skeletons name files and parts that exist, and every name the game's
 // code asks for is in the manifest.
-// Still to come once the engine can load them: decoding every picture and sound through the engine
-// (SDL2_mixer on the dummy driver) and loading every particle description and skeleton.
+// Loading every file through the engine is asset_loading_test.cpp.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
