@@ -1,0 +1,83 @@
+#pragma once
+// A picture in memory: premultiplied ARGB32 pixels (0xAARRGGBB in native words, pixman's a8r8g8b8),
+// row 0 at the top as in image files. Textures are shared (std::shared_ptr): the cache, sprites and
+// render textures each hold the ones they show, so dropping the cache never pulls pixels from under
+// a live sprite. An empty texture (0 x 0) draws nothing.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+typedef union pixman_image pixman_image_t;
+
+namespace engine {
+
+class Image;
+
+// Packs a straight-alpha colour into a premultiplied ARGB32 word, and back.
+uint32_t premultiplied(Color4B c);
+Color4B unpremultiplied(uint32_t argb);
+inline uint8_t alphaOf(uint32_t argb) { return uint8_t(argb >> 24); }
+
+class Texture {
+public:
+    // A transparent texture of width x height pixels (sizes below 1 give the empty texture).
+    static std::shared_ptr<Texture> create(int width, int height);
+    // Takes the image's pixels.
+    static std::shared_ptr<Texture> fromImage(Image image);
+    static std::shared_ptr<Texture> makeEmpty() { return create(0, 0); }
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return {float(width_), float(height_)}; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+
+    // Rows of width() words each, top row first. Writing through this counts as a change.
+    uint32_t* pixels() {
+        changed();
+        return pixels_.data();
+    }
+    const uint32_t* pixels() const { return pixels_.data(); }
+    // The premultiplied pixel in column x of row `row` (row 0 at the top); 0 outside the texture.
+    uint32_t pixel(int x, int row) const;
+    // The pixel under the design point (x, y) when the texture covers (0, 0)..(width, height) with
+    // the origin at its bottom-left corner, as the frame and render textures do.
+    uint32_t pixelAt(float x, float y) const;
+    void fill(Color4B c);
+
+    // A render texture's surface. A sprite made from one shows it upside down unless flipped
+    // vertically, as GPU render targets do; game code written for those flips such sprites.
+    bool isRenderSurface() const { return renderSurface_; }
+    void setRenderSurface(bool on) { renderSurface_ = on; }
+
+    // The pixman image over the pixels, for the compositor (which calls changed() after drawing).
+    pixman_image_t* image() const { return image_; }
+    void changed() { ++version_; }
+
+    // The alpha channel with a border of two transparent texels on every side, in rows of
+    // alphaStride() bytes (texel (x, row) is at (row + 2) * alphaStride() + x + 2), for the eraser's
+    // inner loop. Made on first use after the pixels change.
+    const uint8_t* alphaPlane() const;
+    int alphaStride() const { return width_ + 8; }
+
+private:
+    Texture(int width, int height, std::vector<uint32_t> pixels);
+
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+    pixman_image_t* image_ = nullptr;
+    bool renderSurface_ = false;
+    uint64_t version_ = 0;
+    mutable std::vector<uint8_t> alpha_;
+    mutable uint64_t alphaVersion_ = ~uint64_t(0);
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// The game in an SDL2 window: the composed frame stretched over a resizable window that fits the
+// screen at the frame's aspect, the mouse as the one touch, Escape and Backspace as the Back key,
+// 60 frames a second. Minimising or losing focus sends the game to the background; coming back
+// brings it to the foreground.
+#include <functional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class Compositor;
+class Engine;
+}  // namespace engine
+
+namespace velmora {
+
+struct DesktopWindowOptions {
+    // The frame size the game is told (--frame); input is reported in these pixels.
+    engine::Size frame{768, 1024};
+    // Close after this many frames (a smoke test); 0 runs until the window closes or the game ends.
+    int maxFrames = 0;
+    // One frame of the game; engine.tick(1/60) when empty.
+    std::function<void()> step;
+    std::function<void()> enterBackground;
+    std::function<void()> enterForeground;
+};
+
+class DesktopWindow {
+public:
+    explicit DesktopWindow(DesktopWindowOptions options);
+    DesktopWindow(engine::Engine& engine, engine::Compositor& compositor, DesktopWindowOptions options);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // The game the window shows and feeds with input (a loop that makes a new engine re-attaches).
+    void attach(engine::Engine& engine, engine::Compositor& compositor);
+
+    // Opens the window; false, with the reason, when there is no display or SDL fails.
+    bool open(std::string& error);
+    // Runs until the window is closed, the game ends or maxFrames have run; returns the frames run.
+    int run();
+    // For a loop of the caller's own, after each frame: passes on input, shows the frame and waits
+    // to keep 60 frames a second. False once the window has been closed.
+    bool presentFrame();
+
+    // A window point (SDL's window coordinates) in frame pixels, origin top-left.
+    engine::Vec2 toFrame(int windowX, int windowY) const;
+
+private:
+    void handleEvents();
+    void setBackground(bool on);
+    void present();
+    void keepPace();
+
+    engine::Engine* engine_ = nullptr;
+    engine::Compositor* compositor_ = nullptr;
+    DesktopWindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::string title_;
+    bool videoStarted_ = false;
+    bool closed_ = false;
+    bool touching_ = false;
+    bool background_ = false;
+    double next_ = -1;  // when the next frame is due, in seconds
+};
+
+}  // namespace velmora

@@ -1,0 +1,163 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/action/Actions.h"
+#include "engine/action/Flip.h"
+#include "tests/engine/graphics/GraphicsFixture.h"
+
+using namespace engine;
+using namespace gfx;
+
+struct SpriteTest : GraphicsFixture {};
+
+// A 40 x 20 picture of four coloured quadrants, placed at (200, 300) and changed per case; each case
+// names the colour expected at design points (quadrant centres, away from edges) and where nothing is.
+struct PlacementCase {
+    std::string name;
+    std::function<void(Sprite&)> set;
+    std::vector<std::pair<Vec2, Color4B>> expect;
+};
+
+TEST_F(SpriteTest, PlacementUnderAnchorScaleRotationAndFlip) {
+    std::vector<PlacementCase> cases = {
+        {"centred on its position by default", [](Sprite&) {},
+         {{{190, 305}, kRed}, {{210, 305}, kGreen}, {{190, 295}, kBlue}, {{210, 295}, kWhite},
+          {{179, 300}, kBlack}, {{221, 300}, kBlack}, {{200, 311}, kBlack}, {{200, 289}, kBlack}}},
+        {"anchor at the bottom-left corner", [](Sprite& s) { s.setAnchorPoint({0, 0}); },
+         {{{210, 315}, kRed}, {{230, 305}, kWhite}, {{199, 305}, kBlack}, {{241, 305}, kBlack}, {{210, 299}, kBlack}}},
+        {"anchor at the top-right corner", [](Sprite& s) { s.setAnchorPoint({1, 1}); },
+         {{{170, 295}, kRed}, {{190, 285}, kWhite}, {{201, 290}, kBlack}, {{190, 301}, kBlack}}},
+        {"scale 2 grows about the anchor", [](Sprite& s) { s.setScale(2); },
+         {{{165, 315}, kRed}, {{235, 285}, kWhite}, {{162, 310}, kRed}, {{159, 310}, kBlack}, {{210, 319}, kGreen}}},
+        {"scale y only", [](Sprite& s) { s.setScale(1, 0.5f); },
+         {{{190, 302}, kRed}, {{210, 298}, kWhite}, {{200, 306}, kBlack}, {{200, 294}, kBlack}, {{219, 300}, kGreen}}},
+        {"rotation 90 turns clockwise", [](Sprite& s) { s.setRotation(90); },
+         // the top edge now faces right: red top-right, green bottom-right, blue top-left, white bottom-left
+         {{{205, 310}, kRed}, {{205, 290}, kGreen}, {{195, 310}, kBlue}, {{195, 290}, kWhite},
+          {{200, 319}, kRed}, {{211, 300}, kBlack}, {{200, 322}, kBlack}}},
+        {"flipped horizontally", [](Sprite& s) { s.setFlippedX(true); },
+         {{{190, 305}, kGreen}, {{210, 305}, kRed}, {{190, 295}, kWhite}, {{210, 295}, kBlue}}},
+        {"flipped vertically", [](Sprite& s) { s.setFlippedY(true); },
+         {{{190, 305}, kBlue}, {{210, 305}, kWhite}, {{190, 295}, kRed}, {{210, 295}, kGreen}}},
+        {"flip with anchor keeps the box", [](Sprite& s) { s.setFlippedX(true); s.setAnchorPoint({0, 0}); },
+         {{{210, 315}, kGreen}, {{230, 315}, kRed}, {{199, 305}, kBlack}}},
+        {"a parent's transform applies", [](Sprite& s) {
+             auto* p = s.parent();
+             p->setPosition(100, 0);
+             p->setScale(0.5f);
+         },
+         // parent at (100, 0) anchored at its (zero) centre: the sprite's centre goes to (200, 150)
+         {{{195, 152}, kRed}, {{205, 148}, kWhite}, {{189, 150}, kBlack}}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* holder = scene->addChild(std::make_unique<Node>());
+        auto* s = addSprite(quadrants(40, 20), {200, 300}, holder);
+        c.set(*s);
+        for (auto& [at, colour] : c.expect) EXPECT_EQ(shownAt(at.x, at.y), colour) << "at " << at.x << ", " << at.y;
+        holder->removeFromParent();
+        eng.tick(0);
+    }
+}
+
+TEST_F(SpriteTest, FlipActionsSetTheFlips) {
+    auto* s = addSprite(quadrants(40, 20), {200, 300});
+    s->runAction(Sequence::create(FlipX::create(true), FlipY::create(true)));
+    eng.tick(1.0f / 60);
+    eng.tick(1.0f / 60);
+    EXPECT_TRUE(s->isFlippedX());
+    EXPECT_TRUE(s->isFlippedY());
+    EXPECT_EQ(shownAt(190, 305), kWhite);
+    // On a node that is no sprite they do nothing.
+    auto* n = scene->addChild(std::make_unique<Node>());
+    n->runAction(FlipX::create(true));
+    eng.tick(1.0f / 60);
+}
+
+TEST_F(SpriteTest, OpacityAndTint) {
+    struct Case {
+        const char* name;
+        uint8_t opacity;
+        Color3B tint;
+        Color4B under;   // what lies below (the scene's black unless given)
+        Color4B expect;
+    };
+    std::vector<Case> cases = {
+        {"full", 255, Color3B::white(), kBlack, kWhite},
+        {"half opacity over black", 128, Color3B::white(), kBlack, {128, 128, 128, 255}},
+        {"transparent shows what is below", 0, Color3B::white(), kBlue, kBlue},
+        {"tint multiplies colour", 255, {255, 0, 0}, kBlack, kRed},
+        {"tint and opacity at once", 128, {0, 255, 0}, kBlue, {0, 128, 127, 255}},
+        {"a grey tint darkens", 255, {100, 200, 50}, kBlack, {100, 200, 50, 255}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* holder = scene->addChild(std::make_unique<Node>());
+        addSprite(solid(50, 50, c.under), {100, 100}, holder);
+        auto* s = addSprite(solid(20, 20, kWhite), {100, 100}, holder);
+        s->setOpacity(c.opacity);
+        s->setColor(c.tint);
+        Color4B got = shownAt(100, 100);
+        EXPECT_NEAR(got.r, c.expect.r, 1);
+        EXPECT_NEAR(got.g, c.expect.g, 1);
+        EXPECT_NEAR(got.b, c.expect.b, 1);
+        EXPECT_EQ(got.a, 255);
+        holder->removeFromParent();
+        eng.tick(0);
+    }
+}
+
+TEST_F(SpriteTest, OpacityReachesChildrenOnlyWhenCascaded) {
+    auto* parent = addSprite(solid(10, 10, kRed), {50, 50});
+    auto* child = addSprite(solid(10, 10, kWhite), {30, 5}, parent);
+    (void)child;
+    parent->setOpacity(0);
+    EXPECT_EQ(shownAt(50, 50), kBlack);
+    EXPECT_EQ(shownAt(75, 50), kWhite);
+    parent->setCascadeOpacity(true);
+    EXPECT_EQ(shownAt(75, 50), kBlack);
+}
+
+TEST_F(SpriteTest, ChangeOfPictureKeepsPositionAndTakesTheNewSize) {
+    auto* s = addSprite(quadrants(40, 20), {200, 300});
+    s->setAnchorPoint({0, 0});
+    s->setTexture(solid(10, 30, kBlue));
+    EXPECT_EQ(s->position(), Vec2(200, 300));
+    EXPECT_EQ(s->contentSize(), Size(10, 30));
+    EXPECT_EQ(shownAt(205, 325), kBlue);
+    EXPECT_EQ(shownAt(215, 305), kBlack);
+}
+
+TEST_F(SpriteTest, NearestFilterKeepsHardPixelsWhereBilinearBlends) {
+    // A 2 x 1 picture, black and white, scaled 10 times: nearest gives a hard edge.
+    auto t = Texture::create(2, 1);
+    t->pixels()[0] = premultiplied(kBlack);
+    t->pixels()[1] = premultiplied(kWhite);
+    auto* s = addSprite(t, {100, 100});
+    s->setScale(10);
+    Color4B smooth = shownAt(98, 100);
+    EXPECT_GT(smooth.r, 0);
+    EXPECT_LT(smooth.r, 255);
+    s->setFilter(Filter::Nearest);
+    EXPECT_EQ(shownAt(98, 100), kBlack);
+    EXPECT_EQ(shownAt(102, 100), kWhite);
+}
+
+TEST(CanvasTest, ClipLimitsDrawingToItsRectangleAndNests) {
+    auto target = Texture::create(100, 100);
+    Canvas c(*target);
+    c.pushClip(Rect(10, 10, 50, 50));
+    c.pushClip(Rect(40, 40, 50, 50));  // within the first: 40..60
+    c.fillRect(Rect(0, 0, 100, 100), Affine::identity(), kRed);
+    EXPECT_EQ(GraphicsFixture::pixel(*target, 50, 50), kRed);
+    EXPECT_EQ(GraphicsFixture::pixel(*target, 30, 30), kClear);
+    EXPECT_EQ(GraphicsFixture::pixel(*target, 65, 65), kClear);
+    c.popClip();
+    c.fillRect(Rect(0, 0, 100, 100), Affine::identity(), kBlue);
+    EXPECT_EQ(GraphicsFixture::pixel(*target, 30, 30), kBlue);
+    EXPECT_EQ(GraphicsFixture::pixel(*target, 65, 65), kClear);
+    c.popClip();
+    c.fillRect(Rect(0, 0, 100, 100), Affine::identity(), kGreen);
+    EXPECT_EQ(GraphicsFixture::pixel(*target, 65, 65), kGreen);
+}
