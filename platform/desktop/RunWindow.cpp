@@ -1,6 +1,7 @@
 // The game, or the demo, in a desktop window.
 #include <iostream>
 
+#include "engine/storage/UserFolders.h"
 #include "platform/desktop/DesktopWindow.h"
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/Demo.h"
@@ -36,6 +37,8 @@ int runWindow(const CommandLine& cl) {
 
     SessionOptions options = cl.session;
     options.desktop = true;
+    // A player's progress is kept in the user's data folder unless --data names another.
+    if (options.dataDir.empty()) options.dataDir = engine::defaultWritableFolder();
     Session session(options);
     w.step = [&] { session.frames(1); };
     w.enterBackground = [&] { session.background(); };
