@@ -102,3 +102,12 @@ TEST(HomeScreen, RateAndMoreGamesGoToTheHost) {
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_EQ(urls[0], VELMORA_MORE_GAMES_URL);
 }
+
+TEST(HomeScreen, CharactersSlideInWhileTheyHop) {
+    Harness h;
+    h.advance(1.0);
+    EXPECT_NEAR(h.node("leftCharacter").position().x, 165, 1e-3);
+    EXPECT_NEAR(h.node("rightCharacter").position().x, 600, 1e-3);
+    EXPECT_GT(h.node("leftCharacter").position().y, 260);  // mid-hop, 3 units at most
+    EXPECT_LE(h.node("leftCharacter").position().y, 263 + 1e-3);
+}
