@@ -183,8 +183,13 @@ void Canvas::drawTexture(const Texture& texture, const Affine& world, const Pain
     drawTexture(texture, Rect(0, 0, float(texture.width()), float(texture.height())), world, paint);
 }
 
-void Canvas::drawTexture(const Texture& texture, const Rect& source, const Affine& world, const Paint& paint) {
-    if (texture.empty() || target_.empty()) return;
+void Canvas::drawTexture(const Texture& picture, const Rect& source, const Affine& world, const Paint& paint) {
+    if (picture.empty() || target_.empty()) return;
+    // A tinted picture draws from a tinted copy that the texture keeps for the next draw. A render
+    // surface changes too often for that: the part shown is tinted afresh each time.
+    const bool tint = !(paint.tint == Color3B::white());
+    const bool tintEachTime = tint && picture.isRenderSurface();
+    const Texture& texture = tint && !tintEachTime ? picture.tinted(paint.tint) : picture;
     int sx0 = std::clamp(int(std::lround(source.minX())), 0, texture.width());
     int sy0 = std::clamp(int(std::lround(source.minY())), 0, texture.height());
     int sx1 = std::clamp(int(std::lround(source.maxX())), 0, texture.width());
@@ -206,7 +211,7 @@ void Canvas::drawTexture(const Texture& texture, const Rect& source, const Affin
         src = part.p;
     }
     ImageRef tintedCopy;
-    if (!(paint.tint == Color3B::white())) {
+    if (tintEachTime) {
         tintedCopy.p = tinted(src, sw, sh, paint.tint);
         src = tintedCopy.p;
         bits = pixman_image_get_data(src);
@@ -214,20 +219,34 @@ void Canvas::drawTexture(const Texture& texture, const Rect& source, const Affin
     }
 
     // Turned pictures, and the eraser and add at fractional offsets, take the compositor's own loop.
+    // So does over square to the target and unturned (scaled or fractionally placed), which it filters
+    // in two passes.
+    const bool unturned = std::abs(p.toSource.m[0][1]) < 1e-9 && std::abs(p.toSource.m[1][0]) < 1e-9;
     bool ownLoop = paint.filter == Filter::Bilinear && !p.integerTranslation &&
                    (op.op == PIXMAN_OP_OUT_REVERSE || op.op == PIXMAN_OP_ADD ||
-                    (op.op == PIXMAN_OP_OVER && !p.axisAligned));
+                    (op.op == PIXMAN_OP_OVER && (!p.axisAligned || unturned)));
     if (ownLoop) {
         raster::AffineDraw d{bits, sw, sh, stride, target_.pixels(), target_.width(), {}, p.box.x0, p.box.y0,
                              p.box.x1, p.box.y1};
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 3; ++c) d.m[r][c] = p.toSource.m[r][c];
+        if (unturned) d.m[0][1] = d.m[1][0] = 0;
         d.opacity = paint.opacity;
         d.op = op.op == PIXMAN_OP_OVER ? raster::Op::Over
                : op.op == PIXMAN_OP_ADD ? raster::Op::Add
                                         : raster::Op::OutReverse;
         d.pad = p.axisAligned;
-        if (d.op == raster::Op::OutReverse && sw == texture.width() && sh == texture.height()) {
+        const bool whole = sw == texture.width() && sh == texture.height();
+        if (whole && !d.pad && !texture.isRenderSurface()) {
+            // Skip the clear corners of the shape (a tint keeps alpha, so the outline holds for it too).
+            // Render surfaces change too often to be worth outlining.
+            const Texture::Outline& o = texture.outline();
+            if (o.empty()) return;
+            d.outlined = true;
+            const float bounds[4][2] = {{o.u0, o.u1}, {o.v0, o.v1}, {o.s0, o.s1}, {o.d0, o.d1}};
+            std::copy(&bounds[0][0], &bounds[0][0] + 8, &d.outline[0][0]);
+        }
+        if (d.op == raster::Op::OutReverse && whole) {
             // The eraser reads only alpha (which a tint leaves alone).
             d.alpha = texture.alphaPlane();
             d.alphaStride = texture.alphaStride();

@@ -22,8 +22,13 @@ struct AffineDraw {
     bool pad = false;
     // For the eraser without pad: the source's alpha plane (Texture::alphaPlane), which only the
     // alpha is read from; null to read `src`.
-    const uint8_t* alpha = nullptr;
+    const uint32_t* alpha = nullptr;
     int alphaStride = 0;
+    // Without pad: where the source has alpha (Texture::outline), as intervals that hold the centres
+    // of its visible texels along u, v, u + v and u - v; rows skip what lies outside. Unset, the
+    // whole picture counts.
+    bool outlined = false;
+    float outline[4][2] = {};
 };
 
 // Bilinear sampling at pixel centres, as pixman's bilinear filter does.

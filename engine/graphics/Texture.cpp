@@ -56,18 +56,66 @@ void Texture::fill(Color4B c) {
     changed();
 }
 
-const uint8_t* Texture::alphaPlane() const {
+const uint32_t* Texture::alphaPlane() const {
     if (alphaVersion_ != version_) {
-        const int stride = alphaStride();
-        alpha_.assign(size_t(stride) * (height_ + 4), 0);
+        const int stride = alphaStride(), rows = height_ + 4;
+        std::vector<uint8_t> bytes(size_t(stride) * (rows + 1) + 1, 0);  // a clear row and texel past the border
         for (int row = 0; row < height_; ++row) {
-            uint8_t* out = alpha_.data() + size_t(row + 2) * stride + 2;
+            uint8_t* out = bytes.data() + size_t(row + 2) * stride + 2;
             const uint32_t* in = pixels_.data() + size_t(row) * width_;
             for (int x = 0; x < width_; ++x) out[x] = uint8_t(in[x] >> 24);
         }
+        alpha_.resize(size_t(stride) * rows);
+        for (size_t i = 0; i < alpha_.size(); ++i)
+            alpha_[i] = uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + stride]) << 16 |
+                        uint32_t(bytes[i + stride + 1]) << 24;
         alphaVersion_ = version_;
     }
     return alpha_.data();
+}
+
+const Texture::Outline& Texture::outline() const {
+    if (outlineVersion_ != version_) {
+        Outline o;
+        bool any = false;
+        for (int row = 0; row < height_; ++row) {
+            const uint32_t* in = pixels_.data() + size_t(row) * width_;
+            int first = 0, last = width_ - 1;
+            while (first < width_ && (in[first] >> 24) == 0) ++first;
+            if (first == width_) continue;
+            while ((in[last] >> 24) == 0) --last;
+            // The extremes along the diagonals in a row lie at its first or last visible texel.
+            float v = row + 0.5f, uFirst = first + 0.5f, uLast = last + 0.5f;
+            if (!any) {
+                o = {uFirst, uLast, v, v, uFirst + v, uLast + v, uFirst - v, uLast - v};
+                any = true;
+            }
+            o.u0 = std::min(o.u0, uFirst), o.u1 = std::max(o.u1, uLast);
+            o.v0 = std::min(o.v0, v), o.v1 = std::max(o.v1, v);
+            o.s0 = std::min(o.s0, uFirst + v), o.s1 = std::max(o.s1, uLast + v);
+            o.d0 = std::min(o.d0, uFirst - v), o.d1 = std::max(o.d1, uLast - v);
+        }
+        outline_ = any ? o : Outline{};
+        outlineVersion_ = version_;
+    }
+    return outline_;
+}
+
+const Texture& Texture::tinted(Color3B tint) const {
+    if (empty()) return *this;
+    if (!tinted_ || tintVersion_ != version_ || !(tint_ == tint)) {
+        if (!tinted_) tinted_ = create(width_, height_);
+        // A component-alpha mask of the tint over an unchanged alpha: each channel scaled alone.
+        pixman_color_t c{uint16_t(tint.r * 257), uint16_t(tint.g * 257), uint16_t(tint.b * 257), 0xffff};
+        pixman_image_t* mask = pixman_image_create_solid_fill(&c);
+        pixman_image_set_component_alpha(mask, 1);
+        pixman_image_composite32(PIXMAN_OP_SRC, image_, mask, tinted_->image_, 0, 0, 0, 0, 0, 0, width_, height_);
+        pixman_image_unref(mask);
+        tinted_->changed();
+        tint_ = tint;
+        tintVersion_ = version_;
+    }
+    return *tinted_;
 }
 
 }  // namespace engine

@@ -60,11 +60,27 @@ public:
     pixman_image_t* image() const { return image_; }
     void changed() { ++version_; }
 
-    // The alpha channel with a border of two transparent texels on every side, in rows of
-    // alphaStride() bytes (texel (x, row) is at (row + 2) * alphaStride() + x + 2), for the eraser's
-    // inner loop. Made on first use after the pixels change.
-    const uint8_t* alphaPlane() const;
+    // The alpha channel with a border of two transparent texels on every side, for the eraser's inner
+    // loop, in rows of alphaStride() words: the word for texel (x, row), at (row + 2) * alphaStride()
+    // + x + 2, holds in its bytes from the lowest the alphas of (x, row), (x + 1, row), (x, row + 1)
+    // and (x + 1, row + 1), the four a bilinear sample there blends (one load, or one gather, each).
+    // Made on first use after the pixels change.
+    const uint32_t* alphaPlane() const;
     int alphaStride() const { return width_ + 8; }
+
+    // Where the picture has any alpha, as bounds on its texel centres (source pixels, origin top-left)
+    // along the axes and the diagonals: every texel with alpha has its centre (u, v) within
+    // u0..u1, v0..v1, u + v in s0..s1 and u - v in d0..d1. Most art is a shape with clear corners,
+    // and this octagon lets a turned draw skip them. Made on first use after the pixels change.
+    struct Outline {
+        float u0 = 0, u1 = -1, v0 = 0, v1 = -1, s0 = 0, s1 = -1, d0 = 0, d1 = -1;
+        bool empty() const { return u1 < u0; }
+    };
+    const Outline& outline() const;
+
+    // The picture with its colour channels multiplied by the tint and its alpha kept, for drawing
+    // tinted. The last one made is kept until the pixels or the tint change.
+    const Texture& tinted(Color3B tint) const;
 
 private:
     Texture(int width, int height, std::vector<uint32_t> pixels);
@@ -74,8 +90,13 @@ private:
     pixman_image_t* image_ = nullptr;
     bool renderSurface_ = false;
     uint64_t version_ = 0;
-    mutable std::vector<uint8_t> alpha_;
+    mutable std::vector<uint32_t> alpha_;
     mutable uint64_t alphaVersion_ = ~uint64_t(0);
+    mutable Outline outline_;
+    mutable uint64_t outlineVersion_ = ~uint64_t(0);
+    mutable std::shared_ptr<Texture> tinted_;
+    mutable Color3B tint_;
+    mutable uint64_t tintVersion_ = ~uint64_t(0);
 };
 
 using TexturePtr = std::shared_ptr<Texture>;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -160,4 +162,68 @@ TEST(CanvasTest, ClipLimitsDrawingToItsRectangleAndNests) {
     c.popClip();
     c.fillRect(Rect(0, 0, 100, 100), Affine::identity(), kGreen);
     EXPECT_EQ(GraphicsFixture::pixel(*target, 65, 65), kGreen);
+}
+
+TEST(CanvasTest, FilteredPicturesMatchBilinearSamplingEverywhere) {
+    // Every channel of every pixel against a plain double-precision model: the picture's bilinear
+    // sample at the pixel centre, faded by the opacity, over an opaque background. Turned quads fade
+    // out beyond the picture; square ones cover the pixels whose centres they hold, edges padded.
+    const int w = 64, h = 48;
+    auto pic = Texture::create(w, h);
+    for (int row = 0; row < h; ++row)
+        for (int x = 0; x < w; ++x) {
+            float r = std::hypot((x + 0.5f - 32) / 32, (row + 0.5f - 24) / 24);
+            uint8_t a = r < 0.7f ? 255 : r < 1 ? uint8_t((1 - r) * 850) : 0;
+            pic->pixels()[row * w + x] = premultiplied({uint8_t(x * 4), uint8_t(row * 5), 200, a});
+        }
+    auto channel = [&](int x, int row, int shift, bool pad) {
+        if (pad) x = std::clamp(x, 0, w - 1), row = std::clamp(row, 0, h - 1);
+        return x < 0 || row < 0 || x >= w || row >= h ? 0.0 : double((pic->pixel(x, row) >> shift) & 0xff);
+    };
+    struct Case {
+        const char* name;
+        Affine world;
+        uint8_t opacity;
+        bool square;
+    };
+    const Case cases[] = {
+        {"turned", Affine::translate(80.3f, 70.6f) * Affine::rotate(33) * Affine::translate(-32, -24), 255, false},
+        {"turned and faded", Affine::translate(70.7f, 80.2f) * Affine::rotate(200) * Affine::translate(-32, -24), 128, false},
+        {"scaled", Affine::translate(30.35f, 20.6f) * Affine::scale(1.3f, 0.8f), 255, true},
+        {"moved a fraction and faded", Affine::translate(40.3f, 50.45f), 200, true},
+        {"mirrored and shrunk", Affine::translate(120.2f, 30.7f) * Affine::scale(-0.7f, 1.6f), 255, true},
+    };
+    const Color4B background{10, 120, 40, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = Texture::create(160, 150);
+        target->fill(background);
+        Canvas canvas(*target);
+        canvas.drawTexture(*pic, c.world, {.opacity = c.opacity});
+        Affine toLocal = c.world.inverse();
+        int worst = 0;
+        for (int row = 0; row < 150; ++row)
+            for (int x = 0; x < 160; ++x) {
+                Vec2 local = toLocal.apply(Vec2{x + 0.5f, 150 - row - 0.5f});
+                uint32_t got = target->pixel(x, row), bg = premultiplied(background);
+                if (c.square && (local.x < 0 || local.y < 0 || local.x > w || local.y > h)) {
+                    EXPECT_EQ(got, bg) << "outside the quad at " << x << ", " << row;
+                    continue;
+                }
+                double u = local.x - 0.5, v = (h - local.y) - 0.5;
+                int iu = int(std::floor(u)), iv = int(std::floor(v));
+                double fx = u - iu, fy = v - iv;
+                auto sample = [&](int shift) {
+                    return ((channel(iu, iv, shift, c.square) * (1 - fx) + channel(iu + 1, iv, shift, c.square) * fx) * (1 - fy) +
+                            (channel(iu, iv + 1, shift, c.square) * (1 - fx) + channel(iu + 1, iv + 1, shift, c.square) * fx) * fy) *
+                           c.opacity / 255;
+                };
+                double alpha = sample(24);
+                for (int shift : {0, 8, 16, 24}) {
+                    double expected = sample(shift) + double((bg >> shift) & 0xff) * (1 - alpha / 255);
+                    worst = std::max(worst, int(std::abs(double((got >> shift) & 0xff) - expected) + 0.5));
+                }
+            }
+        EXPECT_LE(worst, 3);
+    }
 }
