@@ -35,10 +35,17 @@ Sprite* createSprite(Node* parent, const std::string& picture, Vec2 position, in
     return place(parent, picture, position, 1, 1, z);
 }
 
-void pressPulse(Node* node) {
+ActionPtr pressPulseAction(const Node* node, int times) {
     float sx = node->scaleX(), sy = node->scaleY();
-    node->runAction(Sequence::create(ScaleTo::create(0.2f, sx - 0.1f, sy - 0.1f), ScaleTo::create(0.2f, sx, sy)));
+    std::vector<ActionPtr> steps;
+    for (int i = 0; i < times; ++i) {
+        steps.push_back(ScaleTo::create(0.2f, sx - 0.1f, sy - 0.1f));
+        steps.push_back(ScaleTo::create(0.2f, sx, sy));
+    }
+    return Sequence::create(std::move(steps));
 }
+
+void pressPulse(Node* node, int times) { node->runAction(pressPulseAction(node, times)); }
 
 int playEffect(const std::string& file) {
     Audio* audio = Engine::get().audio();

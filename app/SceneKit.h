@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/action/Action.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Scene.h"
 
@@ -20,8 +21,10 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& picture, e
                              float scaleY);
 engine::Sprite* createSprite(engine::Node* parent, const std::string& picture, engine::Vec2 position, int z);
 
-// Press pulse: 0.2 s down by 0.1 on both axes, 0.2 s back, from the scales the node has now.
-void pressPulse(engine::Node* node);
+// Press pulse: 0.2 s down by 0.1 on both axes, 0.2 s back, from the scales the node has now;
+// `times` pulses in a row. The action alone, to put into a sequence of one's own:
+engine::ActionPtr pressPulseAction(const engine::Node* node, int times = 1);
+void pressPulse(engine::Node* node, int times = 1);
 // Plays a sound effect once at pitch 1, pan 0, gain 1; returns its handle (0 without sound).
 int playEffect(const std::string& file);
 // A particle system from a description, added to `parent` at `position` and `z`.

@@ -41,16 +41,6 @@ void sparkleOn(Node* n) {
     addParticle(n, "Star_small.plist", {s.width / 2, s.height / 2});
 }
 
-// Three press pulses in a row from the node's current scale.
-void triplePulse(Node* n) {
-    float sx = n->scaleX(), sy = n->scaleY();
-    std::vector<ActionPtr> steps;
-    for (int i = 0; i < 3; ++i) {
-        steps.push_back(ScaleTo::create(0.2f, sx - 0.1f, sy - 0.1f));
-        steps.push_back(ScaleTo::create(0.2f, sx, sy));
-    }
-    n->runAction(Sequence::create(std::move(steps)));
-}
 }  // namespace
 
 bool HomeScreen::build() {
@@ -123,10 +113,10 @@ void HomeScreen::startCornerPulse() {
         [this](float) {
             if (rate_->tag() == 1) {
                 rate_->setTag(2);
-                triplePulse(rate_);
+                pressPulse(rate_, 3);
             } else {
                 rate_->setTag(1);
-                triplePulse(moreGames_);
+                pressPulse(moreGames_, 3);
             }
         },
         2.0f, "CornerPulse");

@@ -455,20 +455,25 @@ void SpaView::finishHold() {
                                    })));
 }
 
-void SpaView::PimpleAction() {
+int SpaView::targetUnderTool(const std::vector<Sprite*>& targets) const {
     Rect box = rub_.brushMarker->boundingBox();
-    for (size_t i = 0; i < pimples_.size(); ++i) {
-        Sprite* pimple = pimples_[i];
-        if (!box.contains(pimple->position()) || pimple->opacity() != 255) continue;
+    for (size_t i = 0; i < targets.size(); ++i)
+        if (box.contains(targets[i]->position()) && targets[i]->opacity() == 255) return int(i);
+    return -1;
+}
+
+// One pimple, or one hair, per drag event.
+void SpaView::PimpleAction() {
+    if (int i = targetUnderTool(pimples_); i >= 0) {
+        Sprite* pimple = pimples_[size_t(i)];
         playEffect(kToolClick);
         pimplePop_->setPosition(pimple->position());
         pimplePop_->resetSystem();
         ++counter_;
-        rings_[i]->setVisible(false);
+        rings_[size_t(i)]->setVisible(false);
         pimple->setOpacity(254);
         pimple->runAction(FadeOut::create(0.3f));
         if (counter_ == int(pimples_.size())) finishPimples();
-        return;  // one pimple per drag event
     }
 }
 
@@ -485,13 +490,11 @@ void SpaView::finishPimples() {
 }
 
 void SpaView::TwizzerAction() {
-    Rect box = rub_.brushMarker->boundingBox();
-    for (size_t i = 0; i < hairs_.size(); ++i) {
-        Sprite* hair = hairs_[i];
-        if (!box.contains(hair->position()) || hair->opacity() != 255) continue;
+    if (int i = targetUnderTool(hairs_); i >= 0) {
+        Sprite* hair = hairs_[size_t(i)];
         playEffect(kToolClick);
         ++counter_;
-        rings_[i]->setVisible(false);
+        rings_[size_t(i)]->setVisible(false);
         hair->setOpacity(254);
         hair->runAction(MoveBy::create(1.0f, {0, -kWindowHeight}));
         Sprite* tweezer = tools_[kTweezer];
@@ -499,7 +502,6 @@ void SpaView::TwizzerAction() {
         tweezer->runAction(FrameAnimation::create({"spa_Tweezer_2.png", "spa_Tweezer1.png"}, 0.3f));
         playEffect("Spa_twizzer.mp3");
         if (counter_ == int(hairs_.size())) finishHairs();
-        return;  // one hair per drag event
     }
 }
 
@@ -578,9 +580,7 @@ bool SpaView::tapCreamJar(Vec2 touch) {
     overlay_->HideHint();
     playEffect(kToolClick);
     jar->setOpacity(253);
-    float sx = jar->scaleX(), sy = jar->scaleY();
-    jar->runAction(Sequence::create(ScaleTo::create(0.2f, sx - 0.1f, sy - 0.1f), ScaleTo::create(0.2f, sx, sy),
-                                    DelayTime::create(1.0f), MoveTo::create(0.3f, thumbnailHome(kCreamJar)),
+    jar->runAction(Sequence::create(pressPulseAction(jar), DelayTime::create(1.0f), MoveTo::create(0.3f, thumbnailHome(kCreamJar)),
                                     Place::create(kParked), CallFunc::create([this] { startCream(); })));
     creamDab_->runAction(ScaleTo::create(0.3f, 1.0f));
     return true;

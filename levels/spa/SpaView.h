@@ -74,6 +74,8 @@ private:
     // The rub steps' completion: the mechanic's common part, then the step's continuation.
     void finishRub();
     void finishHold();
+    // The first pimple or hair under the tool's hit box not yet taken (opacity 255); -1 for none.
+    int targetUnderTool(const std::vector<engine::Sprite*>& targets) const;
     void finishPimples();
     void finishHairs();
     void startClock();
