@@ -1,10 +1,10 @@
 #include "app/GameApplication.h"
 
 #include "app/Globals.h"
+#include "app/Navigation.h"
 #include "app/Progress.h"
 #include "app/SceneFrame.h"
 #include "engine/app/Engine.h"
-#include "screens/HomeScreen.h"
 
 using namespace engine;
 
@@ -12,7 +12,7 @@ namespace {
 std::unique_ptr<GameApplication> application;
 }
 
-void velmoraNativeStart() {
+void StartGameApplication() {
     auto fresh = std::make_unique<GameApplication>();
     // The old instance goes only after the new one is stored.
     std::unique_ptr<GameApplication> old = std::move(application);
@@ -55,7 +55,7 @@ bool GameApplication::launch() {
 
     WriteFirstRunProgress();
     isHandView = false;
-    engine.runWithScene(SceneFrame::createScene<HomeScreen>());
+    engine.runWithScene(TitleScreenScene());
     return true;
 }
 

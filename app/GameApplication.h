@@ -15,9 +15,9 @@ public:
     void requestContextAttributes() override;
 };
 
-// The native start entry the host calls: creates the application object. A second call replaces
-// the first instance (which is destroyed after the new one is stored).
-void velmoraNativeStart();
+// Creates the application object; a second call replaces the first instance (which is destroyed
+// after the new one is stored). The host's native start entry (game/GameStart.h) calls it.
+void StartGameApplication();
 // The live application object, or null before the first start.
 GameApplication* velmoraApplication();
 // Destroys the application object (the platform does this when the process winds down).

@@ -35,6 +35,9 @@ public:
 
     // The last touch, in this layer's own unscaled design coordinates.
     engine::Vec2 touchPoint() const { return touchPoint_; }
+    // The hit test: whether the node's box (in its parent's coordinates, so a child of this layer)
+    // holds the touch point.
+    bool hit(const engine::Node* node) const { return node->boundingBox().contains(touchPoint_); }
     engine::TouchListener* touchListener() const { return touchListener_; }
     engine::KeyListener* keyListener() const { return keyListener_; }
 

@@ -12,6 +12,14 @@ class Sprite;
 class ParticleSystem;
 }  // namespace engine
 
+// Names a node (its role, as the member that keeps it is named) and hands it back, so that the state
+// dump and the tests find it: named(createSprite(this, "spa_soap.png", at), "soap").
+template <class T>
+T* named(T* node, const std::string& name) {
+    node->setName(name);
+    return node;
+}
+
 // A picture centred on the window (384, 512), scale 1, z 0.
 engine::Sprite* createBackground(engine::Node* parent, const std::string& picture);
 // A picture centred at `position` in the parent, z 0 unless given.

@@ -6,7 +6,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Menu.h"
-#include "screens/LevelScroll.h"
+#include "app/Navigation.h"
 
 using namespace engine;
 
@@ -79,7 +79,7 @@ void AlertBox::YesClicked(Node*) {
     // Effects stop (a looped clock would tick on); the music goes on.
     if (Audio* audio = Engine::get().audio()) audio->stopAllEffects();
     if (quit_) Engine::get().end();
-    else changeScene(LevelMapScene());
+    else ShowLevelMap();
 }
 
 void AlertBox::NoClicked(Node*) { removeFromParent(); }

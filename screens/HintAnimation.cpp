@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Globals.h"
+#include "app/Navigation.h"
 #include "app/SceneKit.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Engine.h"
@@ -11,7 +12,6 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "screens/AlertBox.h"
-#include "screens/LevelScroll.h"
 
 using namespace engine;
 
@@ -23,11 +23,6 @@ constexpr const char* kPraises[] = {"fantastic.mp3", "good.mp3", "GOOD_JOB.mp3",
 
 // Row of the Menu and Next buttons at the top of the screen.
 float buttonRow() { return isIphoneX ? float(885 + iWidthX) : float(885 + iWidth / 1.7); }
-
-Sprite* named(Sprite* s, const char* name) {
-    s->setName(name);
-    return s;
-}
 
 // Runs `then` once `delay` seconds have passed on `timer` (stopping the timer cancels it).
 void after(Node* timer, float delay, std::function<void()> then) {
@@ -133,7 +128,7 @@ bool HintAnimation::onTouchBegan() {
         if (Audio* audio = Engine::get().audio()) audio->stopAllEffects();
         playEffect(kMenuClick);
         pressPulse(next_);
-        changeScene(LevelMapScene());
+        ShowLevelMap();
     }
     // Claimed but not swallowed: the level beneath gets the touch too.
     return true;

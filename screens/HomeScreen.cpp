@@ -2,6 +2,7 @@
 
 #include "app/AdHelper.h"
 #include "app/Globals.h"
+#include "app/Navigation.h"
 #include "app/SceneKit.h"
 #include "engine/action/Actions.h"
 #include "engine/action/Flip.h"
@@ -12,7 +13,6 @@
 #include "engine/host/UrlOpener.h"
 #include "engine/scene/Sprite.h"
 #include "screens/AlertBox.h"
-#include "screens/LevelScroll.h"
 
 using namespace engine;
 
@@ -21,11 +21,6 @@ namespace {
 float upperRow() { return float(846 + iWidth + iWidthX); }
 float lowerRow() { return float(768 + iWidth + iWidthX); }
 float characterY() { return float(260 + iWidthX / 2); }
-
-Sprite* named(Sprite* s, const char* name) {
-    s->setName(name);
-    return s;
-}
 
 // Waits, then slides by dx over 0.5 s.
 void slideIn(Node* n, float delay, float dx, ActionPtr then = nullptr) {
@@ -124,7 +119,7 @@ void HomeScreen::startCornerPulse() {
 
 void HomeScreen::IdelEffect() { rightCharacter_->runAction(RepeatForever::create(JumpBy::create(3.0f, {0, 0}, 3, 1))); }
 
-void HomeScreen::ReplaceScene() { changeScene(LevelMapScene()); }
+void HomeScreen::ReplaceScene() { ShowLevelMap(); }
 
 void HomeScreen::applySound() {
     Audio* audio = Engine::get().audio();
@@ -132,8 +127,6 @@ void HomeScreen::applySound() {
     audio->setEffectsVolume(music ? 1.0f : 0.0f);
     audio->setMusicVolume(music ? 0.1f : 0.0f);
 }
-
-bool HomeScreen::hit(Node* node) const { return node->boundingBox().contains(touchPoint()); }
 
 bool HomeScreen::onTouchBegan() {
     if (hit(play_)) tapPlay();

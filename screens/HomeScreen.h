@@ -30,7 +30,6 @@ private:
     void tapMoreGames();
     void tapShare();
     void tapSound();
-    bool hit(engine::Node* node) const;
 
     engine::Sprite* background_ = nullptr;
     engine::Sprite* title_ = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Globals.h"
+#include "app/Navigation.h"
 #include "app/Progress.h"
 #include "app/SceneKit.h"
 #include "engine/action/Actions.h"
@@ -12,8 +13,6 @@
 #include "engine/fx/ParticleSystem.h"
 #include "engine/fx/Skeleton.h"
 #include "engine/scene/Sprite.h"
-#include "screens/HomeScreen.h"
-#include "screens/LevelLauncher.h"
 
 using namespace engine;
 using namespace level_map;
@@ -34,11 +33,7 @@ std::string numbered(const char* pattern, int n) {
     std::snprintf(name, sizeof name, pattern, n);
     return name;
 }
-
-void toTitleScreen() { changeScene(SceneFrame::createScene<HomeScreen>()); }
 }  // namespace
-
-std::unique_ptr<Scene> LevelMapScene() { return SceneFrame::createScene<LevelScroll>(); }
 
 bool LevelScroll::build() {
     // The engine keeps no cache besides the textures, so the flush is the whole purge.
@@ -124,7 +119,7 @@ void LevelScroll::buildMap() {
 }
 
 void LevelScroll::buildHouses() {
-    int unlocked = ReadProgress(kUnlockLevel);
+    unlocked_ = ReadProgress(kUnlockLevel);
     for (int n = 1; n <= kHouseCount; ++n) {
         Vec2 at = kHouses[n - 1];
         openHouses_[n - 1] = createSprite(scroll_, numbered("Level_House%d.png", n), at);
@@ -135,7 +130,7 @@ void LevelScroll::buildHouses() {
         signs_[n - 1]->setName(numbered("sign%d", n));
     }
     for (int n = 1; n <= kHouseCount; ++n) {
-        bool open = n <= unlocked;
+        bool open = isOpen(n);
         openHouse(n)->setOpacity(open ? 255 : 0);
         lockedHouse(n)->setOpacity(open ? 0 : 255);
     }
@@ -179,7 +174,7 @@ bool LevelScroll::onTouchBegan() {
         playEffect(kToolClick);
         float sx = menu_->scaleX(), sy = menu_->scaleY();
         menu_->runAction(Sequence::create(ScaleTo::create(0.15f, sx - 0.1f, sy - 0.1f), ScaleTo::create(0.15f, sx, sy),
-                                          CallFunc::create(toTitleScreen)));
+                                          CallFunc::create(ShowTitleScreen)));
     }
     return true;
 }
@@ -189,10 +184,12 @@ void LevelScroll::onTouchMoved() {
     float y = touchPoint().y;
     scroll_->setPositionY(scroll_->position().y + (y - float(lastDragY_)));
     lastDragY_ = int(y);
-    // LevelY keeps where the drag took the map; only the layer stops at the ends.
+    // The layer stops at the ends, and LevelY remembers where it stopped: a flick past an end must
+    // not open the next visit beyond the map.
+    int reached = int(scroll_->position().y);
+    if (reached >= kBottomLimit) scroll_->setPositionY(kBottomY);
+    if (reached <= kTopLimit) scroll_->setPositionY(kTopY);
     LevelY = int(scroll_->position().y);
-    if (LevelY >= kBottomLimit) scroll_->setPositionY(kBottomY);
-    if (LevelY <= kTopLimit) scroll_->setPositionY(kTopY);
 }
 
 void LevelScroll::onTouchEnded() {
@@ -202,7 +199,7 @@ void LevelScroll::onTouchEnded() {
     Vec2 onMap = scroll_->convertToNodeSpace(convertToWorldSpace(touchPoint()));
     for (int n = 1; n <= kHouseCount; ++n) {
         Sprite* house = openHouse(n);
-        if (house->opacity() == 255 && house->boundingBox().contains(onMap)) {
+        if (isOpen(n) && house->boundingBox().contains(onMap)) {
             startLevel(n);
             return;
         }
@@ -221,7 +218,7 @@ void LevelScroll::startLevel(int level) {
     scheduleOnce(
         [this] {
             // A level that is not in the game yet leaves the map as it was.
-            if (!LaunchLevel(SelectedView)) EnableTouch();
+            if (!StartLevel(SelectedView)) EnableTouch();
         },
         1.5f, "LevelLauncher");
 }
@@ -229,5 +226,5 @@ void LevelScroll::startLevel(int level) {
 void LevelScroll::onBackKey() {
     DisableKeyback();
     DisableTouch();
-    toTitleScreen();
+    ShowTitleScreen();
 }

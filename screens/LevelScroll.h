@@ -27,6 +27,8 @@ public:
     engine::Sprite* openHouse(int level) const { return openHouses_[level - 1]; }
     engine::Sprite* lockedHouse(int level) const { return lockedHouses_[level - 1]; }
     engine::Sprite* nameSign(int level) const { return signs_[level - 1]; }
+    // Houses 1 to the stored "UnlockLevel" are open (their open picture shows, the locked one not).
+    bool isOpen(int level) const { return level <= unlocked_; }
 
 protected:
     bool build() override;
@@ -48,9 +50,7 @@ private:
     engine::Skeleton* sun_ = nullptr;
     engine::Skeleton* bird_ = nullptr;
     engine::Sprite* menu_ = nullptr;
+    int unlocked_ = 0;   // "UnlockLevel" as the map was made
     int downY_ = 0;      // the touch-down's y
     int lastDragY_ = 0;  // the y of the last drag step
 };
-
-// The map's scene (its factory), for screens that return to it.
-std::unique_ptr<engine::Scene> LevelMapScene();

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/Globals.h"
-#include "app/Progress.h"
 #include "app/SceneKit.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Engine.h"
@@ -21,49 +20,48 @@ using namespace spa;
 
 namespace {
 
-constexpr float kWindowWidth = 768;
 constexpr float kWindowHeight = 1024;
 constexpr Vec2 kParked{10000, 10000};
-
-template <class T>
-T* named(T* node, const std::string& name) {
-    node->setName(name);
-    return node;
-}
-
-// The screen fit: the layer is squeezed vertically and its background stretched to make up.
-float fitLayer() { return isIphoneX ? 0.63f : 0.8f; }
-float fitBackground() { return isIphoneX ? 1.58f : 1.26f; }
-// The panel sits lower on the phones' frames.
-float panelDrop() { return float(iWidth + 1.4 * iWidthX); }
-// Rows of the pointing hand near the panel.
-float hintRow(float y) { return y - float(iWidth) - float(iWidthX); }
 
 int playLooped(const std::string& file) {
     Audio* audio = Engine::get().audio();
     return audio ? audio->playEffect(file, true, 1.0f, 0.0f, 1.0f) : 0;
 }
 
-void slideLeft(Node* node, float delay) {
-    node->runAction(Sequence::create(DelayTime::create(delay), MoveBy::create(1.0f, {-kWindowWidth, 0})));
-}
-
 }  // namespace
 
-SpaView::SpaView(const Variant& variant) : variant_(variant), rub_(kFaceRub) {}
+// clang-format off
+const SpaView::Steps SpaView::kSteps[kPanelSize] = {
+    /* soap plate     */ {},
+    /* soap           */ {&SpaView::pickRub,           &SpaView::rubSoap,       nullptr,                 &SpaView::soapDone},
+    /* shower         */ {&SpaView::pickShower,        &SpaView::rubShower,     &SpaView::releaseShower, &SpaView::showerDone},
+    /* mask box 1     */ {},
+    /* mask brush 1   */ {&SpaView::pickRub,           &SpaView::rubMask,       nullptr,                 &SpaView::mask1Done},
+    /* steamer        */ {&SpaView::pickSteamer,       nullptr,                 &SpaView::releaseHold},
+    /* pimple remover */ {&SpaView::pickPimpleRemover, &SpaView::PimpleAction,  &SpaView::releaseRings},
+    /* tweezer        */ {&SpaView::pickTweezer,       &SpaView::TwizzerAction, &SpaView::releaseRings},
+    /* mask box 2     */ {},
+    /* mask brush 2   */ {&SpaView::pickRub,           &SpaView::rubMask,       nullptr,                 &SpaView::mask2Done},
+    /* lemon plate    */ {},
+    /* lemon slice 1  */ {&SpaView::pickLemon,         &SpaView::LemonAction,   &SpaView::releaseLemon},
+    /* lemon slice 2  */ {&SpaView::pickLemon,         &SpaView::LemonAction,   &SpaView::releaseLemon},
+    /* cream jar      */ {nullptr,                     &SpaView::dropCreamJar},
+    /* powder plate   */ {},
+    /* powder puff    */ {&SpaView::pickHold,          nullptr,                 &SpaView::releaseHold},
+};
+// clang-format on
+
+SpaView::SpaView(const Variant& variant) : variant_(variant), rub_(kFaceRub), panel_(kPanel) {}
 
 // ---- creation
 
-bool SpaView::build() {
+bool SpaView::buildLevel() {
     toolPage_ = 1;
     counter_ = 0;
     rub_.snapshotDue = true;
     creamMode_ = false;
-    auto overlay = SceneFrame::create<HintAnimation>();
-    if (!overlay) return false;
-    overlay_ = named(addChild(std::move(overlay), 110), "overlay");
 
-    background_ = named(createBackground(this, "spa_bg.jpg"), "background");
+    addBackground("spa_bg.jpg");
     buildCharacter();
     buildPanel();
     buildTools();
@@ -78,10 +76,7 @@ bool SpaView::build() {
     progress_->setPosition(60, 318);
 
     buildClock();
-    scheduleOnce([this] { HandHint({269, hintRow(96)}, 0); }, 3.0f, "FirstHint");
-
-    setScaleY(fitLayer());
-    background_->setScaleY(fitBackground());
+    scheduleOnce([this] { HandHint(nearPanel(kFirstHint), 0); }, 3.0f, "FirstHint");
     return true;
 }
 
@@ -97,6 +92,7 @@ void SpaView::buildCharacter() {
 
     for (size_t i = 0; i < v.pimples.size(); ++i)
         pimples_.push_back(named(createSprite(this, "spa_pimpal.png", v.pimples[i]), "pimple" + std::to_string(i)));
+    pimpleTaken_.assign(pimples_.size(), false);
     for (size_t i = 0; i < v.pimples.size(); ++i) {
         Sprite* ring = named(createSprite(this, "RoundIndication.png", v.pimples[i]), "ring" + std::to_string(i));
         ring->setColor({255, 0, 0});
@@ -108,11 +104,12 @@ void SpaView::buildCharacter() {
     for (size_t i = 0; i < v.hairs.size(); ++i)
         hairs_.push_back(named(createSprite(this, "spa_eyebrow" + std::to_string(i + 1) + ".png", v.hairs[i]),
                                "hair" + std::to_string(i)));
+    hairTaken_.assign(hairs_.size(), false);
 
     rub_.revealLayer = named(createSprite(this, v.bubbles, v.bubblesPosition), "revealLayer");
     rub_.revealLayer->setVisible(false);
     rub_.attach(*this);
-    rub_.onStamp = [this] { handPointer_->setVisible(false); };
+    rub_.onStamp = [this] { hand_.hide(); };
 
     eyeBlink_ = named(createSprite(this, v.eyeBlink, v.eyeBlinkPosition), "eyeBlink");
     eyeBlink_->setVisible(false);
@@ -122,7 +119,7 @@ void SpaView::buildCharacter() {
         eyeLemons_[eye]->setVisible(false);
     }
 
-    handPointer_ = named(createSprite(this, "HandIndication.png", kParked, 100), "handPointer");
+    hand_.attach(*this);
     creamDab_ = named(createSprite(this, "spa_applycream.png", v.creamDab, 0.0f), "creamDab");
 
     for (size_t i = 0; i < v.drops.size(); ++i) addDrop(v.drops[i]);
@@ -145,40 +142,29 @@ void SpaView::addDrop(Vec2 at) {
     drops_.push_back(drop);
 }
 
-Vec2 SpaView::rest(int index) const { return kPanel[index].rest - Vec2{0, panelDrop()}; }
-
 void SpaView::buildPanel() {
-    panel_ = named(createSprite(this, "spa_panel.png", {384, 88 - panelDrop()}), "panel");
-    for (int i = 0; i < kPanelSize; ++i) {
-        Sprite* t = named(createSprite(this, kPanel[i].thumbnail, rest(i)), "thumbnail" + std::to_string(i));
-        t->setOpacity(254);
-        // Only the first group is on the panel; the others wait off screen to the right.
-        if (i >= kMaskBox1) t->setPositionX(t->position().x + kWindowWidth);
-        thumbnails_[i] = t;
-    }
-    thumbnails_[kSoap]->setOpacity(255);
+    float drop = PanelDrop(kUsualPanelDrop, kPanelY, screenFit());
+    panelBack_ = named(createSprite(this, "spa_panel.png", {384, kPanelY - drop}), "panel");
+    panel_.build(*this, drop, kFirstOffPanel);
+    panel_.setState(kSoap, ToolState::Usable);
 }
 
 void SpaView::buildTools() {
-    for (int i = 0; i < kPanelSize; ++i) {
-        if (!kPanel[i].tool) continue;
-        tools_[i] = named(createSprite(this, kPanel[i].tool, kParked), kPanel[i].name);
-    }
     auto centre = [](Node* n) { return Vec2{n->contentSize().width / 2, n->contentSize().height / 2}; };
-    Sprite* soap = tools_[kSoap];
+    Sprite* soap = panel_.tool(kSoap);
     named(addParticle(soap, "soapBubbles.plist", centre(soap)), "foam");
 
-    Sprite* shower = tools_[kShower];
+    Sprite* shower = panel_.tool(kShower);
     shower->setOpacity(254);
     shower->setAnchorPoint({0.97f, 0.83f});
     Size s = shower->contentSize();
     spray_ = named(addParticle(shower, "showerParticle.plist", {0.9f * s.width, 0.97f * s.height}, 1), "spray");
     spray_->setVisible(false);
 
-    named(addParticle(tools_[kSteamer], "drier.plist", {80, 80}), "steam");
+    named(addParticle(panel_.tool(kSteamer), "drier.plist", {80, 80}), "steam");
     pimplePop_ = named(addParticle(this, "Pimple.plist", kParked), "pimplePop");
-    tools_[kCreamJar]->setRotation(120);
-    Sprite* powder = tools_[kPowder];
+    panel_.tool(kCreamJar)->setRotation(120);
+    Sprite* powder = panel_.tool(kPowder);
     named(addParticle(powder, "ToolStar.plist", centre(powder), -1), "sparkle");
 }
 
@@ -197,128 +183,60 @@ void SpaView::buildClock() {
 
 // ---- the pointing hand and the panel
 
+Vec2 SpaView::nearPanel(Vec2 at) const { return at - Vec2{0, panel_.drop()}; }
+
 void SpaView::HandHint(Vec2 position, int kind) {
-    Sprite* hand = handPointer_;
-    hand->stopAllActions();
-    hand->setVisible(true);
-    auto turn = [hand](float degrees) { return CallFunc::create([hand, degrees] { hand->setRotation(degrees); }); };
-    std::vector<ActionPtr> steps;
-    auto rubbing = [&steps](float raise) {
-        for (int i = 1; i < 8; ++i) steps.push_back(MoveTo::create(0.4f, kRubPath[i] + Vec2{0, raise}));
-    };
     switch (kind) {
-    case 0: {
-        float raise = variant_.rubPathRaise;
-        steps.push_back(turn(0));
-        steps.push_back(Place::create(position));
-        steps.push_back(DelayTime::create(0.5f));
-        steps.push_back(Spawn::create(JumpTo::create(0.8f, kRubPath[0] + Vec2{0, raise}, 100, 1),
-                                      RotateTo::create(0.8f, 30)));
-        rubbing(raise);
-        steps.push_back(Place::create(position));
+    case 0:
+        hand_.show(variant_.showTool, position);
         break;
-    }
     case 1:
-        steps.push_back(turn(30));
-        steps.push_back(Place::create(kRubPath[0]));
-        rubbing(0);
+        hand_.show(kRubbingOnly, kRubPath[0]);
         break;
     case 2:
-        steps.push_back(turn(0));
-        steps.push_back(Place::create({275, 79 - float(iWidth)}));
-        steps.push_back(DelayTime::create(0.1f));
-        steps.push_back(MoveTo::create(1.0f, {517, 491}));
+        hand_.show(kCarryTheJar, {275, 79 - float(iWidth)});
         break;
     default:
-        return;
+        hand_.stopAndShow();
+        break;
     }
-    hand->runAction(RepeatForever::create(Sequence::create(std::move(steps))));
 }
 
 void SpaView::nextTools() {
-    Sprite* shower = thumbnails_[kShower];
-    float restX = rest(kShower).x;
-    auto slideGroup = [this](std::initializer_list<int> group, float delay) {
-        for (int i : group) slideLeft(thumbnails_[i], delay);
-    };
-    // Every group change takes 2 s: 1 s out, 1 s in, then the new group is live.
-    auto then = [this](std::function<void()> fn) { scheduleOnce(std::move(fn), 2.0f, "nextTools"); };
-    switch (toolPage_) {
-    case 1:
-        slideGroup({kSoapPlate, kSoap}, 0);
-        shower->runAction(Sequence::create(MoveBy::create(1.0f, {-kWindowWidth, 0}),
-                                           Place::create({restX + kWindowWidth, shower->position().y}),
-                                           MoveBy::create(1.0f, {-kWindowWidth, 0})));
-        slideGroup({kMaskBox1, kBrush1}, 1);
-        then([this] {
-            thumbnails_[kBrush1]->setOpacity(255);
-            thumbnails_[kMaskBox1]->setOpacity(255);
-            toolPage_ = 2;
-            HandHint({179, hintRow(72)}, 0);
-        });
-        break;
-    case 2:
-        slideGroup({kMaskBox1, kBrush1}, 0);
-        // The shower skips the third group and comes back with the fourth, a little to the right.
-        shower->runAction(Sequence::create(MoveBy::create(1.0f, {-kWindowWidth, 0}),
-                                           Place::create({restX + kWindowWidth + 75, shower->position().y})));
-        slideGroup({kSteamer, kPimpleRemover, kTweezer}, 1);
-        then([this] {
-            thumbnails_[kSteamer]->setOpacity(255);
-            HandHint({152, hintRow(105)}, 0);
-            toolPage_ = 3;
-        });
-        break;
-    case 3:
-        slideGroup({kSteamer, kPimpleRemover, kTweezer}, 0);
-        slideGroup({kMaskBox2, kBrush2, kLemonPlate, kLemon1, kLemon2, kShower}, 1);
-        then([this] {
-            thumbnails_[kMaskBox2]->setOpacity(255);
-            thumbnails_[kBrush2]->setOpacity(255);
-            HandHint({119, hintRow(72)}, 0);
-            toolPage_ = 4;
-        });
-        break;
-    case 4:
-        slideGroup({kMaskBox2, kBrush2, kLemonPlate, kLemon1, kLemon2, kShower}, 0);
-        slideGroup({kCreamJar, kPowderPlate, kPowder}, 1);
-        then([this] {
-            HandHint(kParked, 2);
-            thumbnails_[kCreamJar]->setOpacity(255);
-            toolPage_ = 5;
-        });
-        break;
-    default:
-        break;
-    }
+    if (toolPage_ < 1 || toolPage_ > int(std::size(kPages))) return;
+    const Page& page = kPages[toolPage_ - 1];
+    panel_.turnPage(page.turn, [this, &page] {
+        ++toolPage_;
+        HandHint(page.hintKind == 0 ? nearPanel(page.hint) : page.hint, page.hintKind);
+    });
 }
 
 void SpaView::eyeBlink(bool shown) { eyeBlink_->setVisible(shown); }
 
 // ---- the rub steps
 
-bool SpaView::isRubTool(int tool) const {
-    return tool == kSoap || tool == kShower || tool == kBrush1 || tool == kBrush2;
-}
-
 void SpaView::addDummyPoint() { rub_.addDummyPoint(variant_.facePoints); }
 
 void SpaView::visitCharacter() {
     int tool = creamMode_ ? 0 : rub_.activeTool;
-    // The character first, then what lies on it now and will change under the tool.
-    std::vector<Node*> look(character_.begin(), character_.end());
+    // The background first, so the canvas covers every pixel the new look may reach past the
+    // character's outline; then the character and what lies on it now and will change.
+    std::vector<Node*> look{background()};
+    look.insert(look.end(), character_.begin(), character_.end());
     auto add = [&look](const std::vector<Sprite*>& nodes) { look.insert(look.end(), nodes.begin(), nodes.end()); };
     if (tool == kSoap) {
         look.push_back(dirt_);
         add(hairs_);
         add(pimples_);
     } else if (tool == kShower) {
+        add(hairs_);
+        add(pimples_);
         look.push_back(rub_.revealLayer);
     } else if (tool == kBrush1) {
         add(hairs_);
         add(pimples_);
     }
-    rub_.visitCharacter(variant_.facePoints, look, {this, background_});
+    rub_.visitCharacter(variant_.facePoints, look);
 
     // The new look waits under the canvas.
     Sprite* reveal = rub_.revealLayer;
@@ -356,6 +274,25 @@ void SpaView::MaskAction() {
     if (done) finishRub();
 }
 
+void SpaView::rubSoap() {
+    MaskAction();
+    if (rub_.activeTool) rub_.rubSound("Spa_soap rub.mp3", 1.28f);
+}
+
+void SpaView::rubShower() { MaskAction(); }
+
+void SpaView::rubMask() {
+    rub_.rubSound("Spa_shampoo rub.mp3", 1.56f);
+    MaskAction();
+}
+
+void SpaView::rubCream() {
+    creamDab_->setVisible(false);
+    rub_.touchMoved(touchPoint(), kCreamOffset);
+    MaskAction();
+    if (creamMode_) rub_.rubSound("Spa_shampoo rub.mp3", 1.56f);
+}
+
 void SpaView::finishRub() {
     eyeBlink(false);
     rub_.stopSound();
@@ -363,43 +300,44 @@ void SpaView::finishRub() {
     int tool = rub_.complete();
     praise();
     dirt_->setOpacity(0);
-    if (tool) showThumbnailSoon(tool);
+    if (tool) panel_.showThumbnailSoon(tool);
 
     if (cream) {
         creamMode_ = false;
-        thumbnails_[kPowder]->setOpacity(255);
-        HandHint({679, hintRow(72)}, 0);
+        panel_.setState(kPowder, ToolState::Usable);
+        HandHint(nearPanel({679, 72}), 0);
         rub_.revealLayer->runAction(Sequence::create(DelayTime::create(1.0f), FadeOut::create(0.3f)));
         return;
     }
-    switch (tool) {
-    case kSoap:
-        thumbnails_[kSoap]->setOpacity(254);
-        thumbnails_[kShower]->setOpacity(255);
-        flyHome(kSoap);
-        break;
-    case kShower:
-        flashDrops(1.5f, 0.5f);
-        thumbnails_[kShower]->setOpacity(254);
-        spray_->setVisible(false);
-        flyHome(kShower, Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { nextTools(); })));
-        break;
-    case kBrush1:
-        thumbnails_[kMaskBox1]->setOpacity(254);
-        thumbnails_[kBrush1]->setOpacity(254);
-        thumbnails_[kShower]->setOpacity(255);
-        flyHome(kBrush1);
-        break;
-    case kBrush2:
-        thumbnails_[kMaskBox2]->setOpacity(254);
-        thumbnails_[kBrush2]->setOpacity(254);
-        thumbnails_[kLemon1]->setOpacity(255);
-        thumbnails_[kLemon2]->setOpacity(255);
-        flyHome(kBrush2);
-        break;
-    default:
-        break;
-    }
+    run(kSteps[tool].done);
+}
+
+void SpaView::soapDone() {
+    panel_.setState(kSoap, ToolState::Done);
+    panel_.setState(kShower, ToolState::Usable);
+    panel_.flyHome(kSoap);
+}
+
+void SpaView::showerDone() {
+    flashDrops(1.5f, 0.5f);
+    panel_.setState(kShower, ToolState::Done);
+    spray_->setVisible(false);
+    panel_.flyHome(kShower, Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { nextTools(); })));
+}
+
+void SpaView::mask1Done() {
+    panel_.setState(kMaskBox1, ToolState::Done);
+    panel_.setState(kBrush1, ToolState::Done);
+    panel_.setState(kShower, ToolState::Usable);
+    panel_.flyHome(kBrush1);
+}
+
+void SpaView::mask2Done() {
+    panel_.setState(kMaskBox2, ToolState::Done);
+    panel_.setState(kBrush2, ToolState::Done);
+    panel_.setState(kLemon1, ToolState::Usable);
+    panel_.setState(kLemon2, ToolState::Usable);
+    panel_.flyHome(kBrush2);
 }
 
 void SpaView::flashDrops(float wait, float fade) {
@@ -415,11 +353,11 @@ void SpaView::SteamerAction() {
     int tool = rub_.activeTool;
     if (tool != kSteamer && tool != kPowder) return;
     if (!variant_.face.contains(rub_.brushMarker->position())) return;
-    if (progress_->percentage() > 78 && thumbnails_[tool]->opacity() == 255) {
+    if (progress_->percentage() > 78 && panel_.state(tool) == ToolState::Usable) {
         finishHold();
         return;
     }
-    handPointer_->setVisible(false);
+    hand_.hide();
     float percent = progress_->percentage() + 0.3f;
     progress_->setPercentage(percent);
     if (tool == kSteamer) {
@@ -437,40 +375,40 @@ void SpaView::finishHold() {
     eyeBlink(false);
     rub_.stopSound();
     unschedule("SteamerAction");
-    thumbnails_[tool]->setOpacity(254);
+    panel_.setState(tool, ToolState::Done);
     progress_->setPercentage(100);
     praise();
     TouchMethod(0.32f);
     if (tool == kPowder) scheduleOnce([this] { levelDone(); }, 2.0f, "LevelDone");
     rub_.activeTool = 0;
-    showThumbnailSoon(tool);
-    flyHome(tool, Sequence::create(CallFunc::create([this, tool] {
-                                       progressBack_->setVisible(false);
-                                       if (tool == kSteamer) thumbnails_[kPimpleRemover]->setOpacity(255);
-                                   }),
-                                   DelayTime::create(1.0f), CallFunc::create([this, tool] {
-                                       progress_->setPercentage(0);
-                                       if (tool == kSteamer)
-                                           for (Sprite* drop : drops_) drop->runAction(FadeOut::create(0.3f));
-                                   })));
+    panel_.putBack(tool, Sequence::create(CallFunc::create([this, tool] {
+                                              progressBack_->setVisible(false);
+                                              if (tool == kSteamer) panel_.setState(kPimpleRemover, ToolState::Usable);
+                                          }),
+                                          DelayTime::create(1.0f), CallFunc::create([this, tool] {
+                                              progress_->setPercentage(0);
+                                              if (tool == kSteamer)
+                                                  for (Sprite* drop : drops_) drop->runAction(FadeOut::create(0.3f));
+                                          })));
 }
 
-int SpaView::targetUnderTool(const std::vector<Sprite*>& targets) const {
+int SpaView::targetUnderTool(const std::vector<Sprite*>& targets, const std::vector<bool>& taken) const {
     Rect box = rub_.brushMarker->boundingBox();
     for (size_t i = 0; i < targets.size(); ++i)
-        if (box.contains(targets[i]->position()) && targets[i]->opacity() == 255) return int(i);
+        if (!taken[i] && box.contains(targets[i]->position())) return int(i);
     return -1;
 }
 
 // One pimple, or one hair, per drag event.
 void SpaView::PimpleAction() {
-    if (int i = targetUnderTool(pimples_); i >= 0) {
+    if (int i = targetUnderTool(pimples_, pimpleTaken_); i >= 0) {
         Sprite* pimple = pimples_[size_t(i)];
         playEffect(kToolClick);
         pimplePop_->setPosition(pimple->position());
         pimplePop_->resetSystem();
         ++counter_;
         rings_[size_t(i)]->setVisible(false);
+        pimpleTaken_[size_t(i)] = true;
         pimple->setOpacity(254);
         pimple->runAction(FadeOut::create(0.3f));
         if (counter_ == int(pimples_.size())) finishPimples();
@@ -483,21 +421,21 @@ void SpaView::finishPimples() {
     praise();
     counter_ = 0;
     TouchMethod(0.32f);
-    thumbnails_[kPimpleRemover]->setOpacity(254);
+    panel_.setState(kPimpleRemover, ToolState::Done);
     rub_.activeTool = 0;
-    showThumbnailSoon(kPimpleRemover);
-    flyHome(kPimpleRemover, CallFunc::create([this] { thumbnails_[kTweezer]->setOpacity(255); }));
+    panel_.putBack(kPimpleRemover, CallFunc::create([this] { panel_.setState(kTweezer, ToolState::Usable); }));
 }
 
 void SpaView::TwizzerAction() {
-    if (int i = targetUnderTool(hairs_); i >= 0) {
+    if (int i = targetUnderTool(hairs_, hairTaken_); i >= 0) {
         Sprite* hair = hairs_[size_t(i)];
         playEffect(kToolClick);
         ++counter_;
         rings_[size_t(i)]->setVisible(false);
+        hairTaken_[size_t(i)] = true;
         hair->setOpacity(254);
         hair->runAction(MoveBy::create(1.0f, {0, -kWindowHeight}));
-        Sprite* tweezer = tools_[kTweezer];
+        Sprite* tweezer = panel_.tool(kTweezer);
         tweezer->stopAllActions();
         tweezer->runAction(FrameAnimation::create({"spa_Tweezer_2.png", "spa_Tweezer1.png"}, 0.3f));
         playEffect("Spa_twizzer.mp3");
@@ -512,27 +450,27 @@ void SpaView::finishHairs() {
     praise();
     counter_ = 0;
     TouchMethod(0.32f);
-    thumbnails_[kTweezer]->setOpacity(254);
+    panel_.setState(kTweezer, ToolState::Done);
     rub_.activeTool = 0;
-    showThumbnailSoon(kTweezer);
-    flyHome(kTweezer, CallFunc::create([this] {
-                rub_.snapshotDue = true;
-                nextTools();
-            }));
+    panel_.putBack(kTweezer, CallFunc::create([this] {
+                       rub_.snapshotDue = true;
+                       nextTools();
+                   }));
 }
 
 void SpaView::LemonAction() {
     Vec2 at = rub_.brushMarker->position();
     for (int eye = 0; eye < 2; ++eye) {
         Sprite* lemon = eyeLemons_[eye];
-        if (!lemon->boundingBox().contains(at) || lemon->isVisible()) continue;
+        if (lemonOnEye_[eye] || !lemon->boundingBox().contains(at)) continue;
         rings_[1]->setVisible(false);
         rings_[2]->setVisible(false);
         playEffect("Spa_cucumber.mp3");
-        tools_[rub_.activeTool]->setPosition(kParked);
+        panel_.tool(rub_.activeTool)->setPosition(kParked);
+        lemonOnEye_[eye] = true;
         lemon->setVisible(true);
         rub_.activeTool = 0;  // the slice stays on the eye; its thumbnail stays hidden
-        if (eyeLemons_[0]->isVisible() && eyeLemons_[1]->isVisible()) startClock();
+        if (lemonOnEye_[0] && lemonOnEye_[1]) startClock();
         return;  // one slice covers one eye
     }
 }
@@ -546,7 +484,7 @@ void SpaView::startClock() {
                                                     for (Sprite* lemon : eyeLemons_)
                                                         lemon->runAction(MoveBy::create(1.0f, {0, -kWindowHeight}));
                                                     rub_.snapshotDue = true;
-                                                    thumbnails_[kShower]->setOpacity(255);
+                                                    panel_.setState(kShower, ToolState::Usable);
                                                 })));
         hourHand_->runAction(
             Sequence::create(RotateBy::create(4.0f, 5), CallFunc::create([this] { rub_.stopSound(); })));
@@ -562,25 +500,28 @@ void SpaView::startClock() {
 // ---- the cream
 
 void SpaView::dropCreamJar() {
-    Sprite* jar = tools_[kCreamJar];
-    if (!jar->boundingBox().contains(variant_.jarSpot) || jar->opacity() != 255) return;
-    thumbnails_[kCreamJar]->setOpacity(254);
-    overlay_->BlinkHint(variant_.jarBlinkHint, 0);
-    handPointer_->setVisible(false);
+    Sprite* jar = panel_.tool(kCreamJar);
+    if (jar_ != Jar::OnPanel || !jar->boundingBox().contains(variant_.jarSpot)) return;
+    panel_.setState(kCreamJar, ToolState::Done);
+    overlay()->BlinkHint(variant_.jarBlinkHint, 0);
+    hand_.hide();
     playEffect("Spa_cucumber.mp3");
+    jar_ = Jar::SetDown;
     jar->setOpacity(254);
     jar->setPosition(variant_.jarSpot);
     rub_.activeTool = 0;  // the jar stays on the face until it is tapped
 }
 
 bool SpaView::tapCreamJar(Vec2 touch) {
-    Sprite* jar = tools_[kCreamJar];
-    if (jar->position().x != variant_.jarSpot.x || !jar->boundingBox().contains(touch) || jar->opacity() != 254)
+    Sprite* jar = panel_.tool(kCreamJar);
+    if (jar_ != Jar::SetDown || jar->position().x != variant_.jarSpot.x || !jar->boundingBox().contains(touch))
         return false;
-    overlay_->HideHint();
+    overlay()->HideHint();
     playEffect(kToolClick);
+    jar_ = Jar::Opened;
     jar->setOpacity(253);
-    jar->runAction(Sequence::create(pressPulseAction(jar), DelayTime::create(1.0f), MoveTo::create(0.3f, thumbnailHome(kCreamJar)),
+    jar->runAction(Sequence::create(pressPulseAction(jar), DelayTime::create(1.0f),
+                                    MoveTo::create(0.3f, panel_.thumbnail(kCreamJar)->position()),
                                     Place::create(kParked), CallFunc::create([this] { startCream(); })));
     creamDab_->runAction(ScaleTo::create(0.3f, 1.0f));
     return true;
@@ -588,73 +529,76 @@ bool SpaView::tapCreamJar(Vec2 touch) {
 
 void SpaView::startCream() {
     HandHint(kParked, 1);
-    thumbnails_[kCreamJar]->setVisible(true);
+    panel_.thumbnail(kCreamJar)->setVisible(true);
     creamMode_ = true;
     visitCharacter();
+}
+
+// ---- the tools' picks and releases
+
+void SpaView::pickRub() {
+    eyeBlink(true);
+    if (rub_.snapshotDue) {
+        rub_.snapshotDue = false;
+        visitCharacter();
+    }
+}
+
+void SpaView::pickShower() {
+    spray_->setVisible(true);
+    pickRub();
+    rub_.soundHandle = playLooped("Spa_shower.mp3");
+}
+
+void SpaView::pickHold() {
+    progressBack_->setVisible(true);
+    schedule([this](float) { SteamerAction(); }, 0, "SteamerAction");
+}
+
+void SpaView::pickSteamer() {
+    eyeBlink(true);
+    pickHold();
+    rub_.soundHandle = playLooped("Spa_steamer.mp3");
+}
+
+void SpaView::pickPimpleRemover() {
+    for (size_t i = 0; i < pimples_.size(); ++i)
+        if (!pimpleTaken_[i]) rings_[i]->setVisible(true);
+}
+
+void SpaView::pickTweezer() {
+    for (size_t i = 0; i < hairs_.size(); ++i)
+        if (!hairTaken_[i]) rings_[i]->setVisible(true);
+}
+
+void SpaView::pickLemon() {
+    eyeBlink(true);
+    for (int eye = 0; eye < 2; ++eye)
+        if (!lemonOnEye_[eye]) rings_[1 + size_t(eye)]->setVisible(true);
+}
+
+void SpaView::releaseShower() { spray_->setVisible(false); }
+void SpaView::releaseHold() { unschedule("SteamerAction"); }
+void SpaView::releaseRings() {
+    for (Sprite* ring : rings_) ring->setVisible(false);
+}
+void SpaView::releaseLemon() {
+    rings_[1]->setVisible(false);
+    rings_[2]->setVisible(false);
 }
 
 // ---- touches
 
 bool SpaView::pick(Vec2 touch) {
-    int index = -1;
-    for (int i = 0; i < kPanelSize; ++i) {
-        Sprite* t = thumbnails_[i];
-        if (t->isVisible() && t->opacity() == 255 && t->boundingBox().contains(touch)) {
-            index = i;
-            break;
-        }
-    }
-    if (index < 0) return false;
+    int tool = panel_.pickAt(touch);
+    if (tool < 0) return false;
     playEffect(kToolClick);
-    int tool = index == kMaskBox1 ? kBrush1 : index == kMaskBox2 ? kBrush2 : index;
     rub_.activeTool = tool;
-    thumbnails_[tool]->setVisible(false);
-
-    if (tool == kSoap || tool == kSteamer || tool == kShower) eyeBlink(true);
-    if (tool == kShower) spray_->setVisible(true);
-    if (tool == kSteamer || tool == kPowder) {
-        progressBack_->setVisible(true);
-        schedule([this](float) { SteamerAction(); }, 0, "SteamerAction");
-    }
-    if (isRubTool(tool)) {
-        eyeBlink(true);
-        if (rub_.snapshotDue) {
-            rub_.snapshotDue = false;
-            visitCharacter();
-        }
-    }
-
-    Sprite* inHand = tools_[tool];
-    inHand->stopAllActions();
-    inHand->setPosition(touch + (tool == kTweezer ? kTweezerPickOffset : kPanel[tool].handOffset));
+    panel_.take(tool, touch);
     // The hit box starts where the tool works, not where the last tool left it, so a hold test
     // counts from the finger from the first frame on.
-    rub_.brushMarker->setPosition(touch + kPanel[tool].markerOffset);
-
-    switch (tool) {
-    case kShower:
-        rub_.soundHandle = playLooped("Spa_shower.mp3");
-        break;
-    case kSteamer:
-        rub_.soundHandle = playLooped("Spa_steamer.mp3");
-        break;
-    case kPimpleRemover:
-        for (size_t i = 0; i < pimples_.size(); ++i)
-            if (pimples_[i]->opacity() == 255) rings_[i]->setVisible(true);
-        break;
-    case kTweezer:
-        for (size_t i = 0; i < hairs_.size(); ++i)
-            if (hairs_[i]->opacity() == 255) rings_[i]->setVisible(true);
-        break;
-    case kLemon1:
-    case kLemon2:
-        eyeBlink(true);
-        for (int eye = 0; eye < 2; ++eye)
-            if (!eyeLemons_[eye]->isVisible()) rings_[1 + eye]->setVisible(true);
-        break;
-    default:
-        break;
-    }
+    rub_.brushMarker->setPosition(panel_.workingPoint(tool, touch));
+    run(kSteps[tool].pick);
     return true;
 }
 
@@ -667,47 +611,15 @@ bool SpaView::onTouchBegan() {
 
 void SpaView::onTouchMoved() {
     int tool = rub_.activeTool;
-    if (tool == 0 && !creamMode_) return;
-    Vec2 touch = touchPoint();
     if (tool == 0) {
         // Cream mode: the bare finger rubs the cream in.
-        creamDab_->setVisible(false);
-        rub_.touchMoved(touch, kCreamOffset);
-        MaskAction();
-        if (creamMode_) rub_.rubSound("Spa_shampoo rub.mp3", 1.56f);
+        if (creamMode_) rubCream();
         return;
     }
-    tools_[tool]->setPosition(touch + kPanel[tool].handOffset);
+    Vec2 touch = touchPoint();
+    panel_.follow(tool, touch);
     rub_.touchMoved(touch, kPanel[tool].markerOffset);
-    switch (tool) {
-    case kSoap:
-        MaskAction();
-        if (rub_.activeTool) rub_.rubSound("Spa_soap rub.mp3", 1.28f);
-        break;
-    case kShower:
-        MaskAction();
-        break;
-    case kBrush1:
-    case kBrush2:
-        rub_.rubSound("Spa_shampoo rub.mp3", 1.56f);
-        MaskAction();
-        break;
-    case kPimpleRemover:
-        PimpleAction();
-        break;
-    case kTweezer:
-        TwizzerAction();
-        break;
-    case kLemon1:
-    case kLemon2:
-        LemonAction();
-        break;
-    case kCreamJar:
-        dropCreamJar();
-        break;
-    default:
-        break;  // steamer and powder: SteamerAction runs every frame
-    }
+    run(kSteps[tool].drag);
 }
 
 void SpaView::onTouchEnded() {
@@ -717,53 +629,13 @@ void SpaView::onTouchEnded() {
     rub_.stopSound();
     TouchMethod(0.32f);
     rub_.activeTool = 0;
-    showThumbnailSoon(tool);
-    flyHome(tool);
-    switch (tool) {
-    case kShower:
-        spray_->setVisible(false);
-        break;
-    case kSteamer:
-    case kPowder:
-        unschedule("SteamerAction");
-        break;
-    case kPimpleRemover:
-    case kTweezer:
-        for (Sprite* ring : rings_) ring->setVisible(false);
-        break;
-    case kLemon1:
-    case kLemon2:
-        rings_[1]->setVisible(false);
-        rings_[2]->setVisible(false);
-        break;
-    default:
-        break;
-    }
+    panel_.putBack(tool);
+    run(kSteps[tool].release);
 }
 
 // ---- shared pieces
 
 void SpaView::praise() {
-    overlay_->ResetParticle(false, rub_.revealLayer->position(), 0);
-    overlay_->Appriciations(0);
-}
-
-Vec2 SpaView::thumbnailHome(int tool) const { return thumbnails_[tool]->position(); }
-
-void SpaView::flyHome(int tool, ActionPtr then) {
-    Sprite* inHand = tools_[tool];
-    std::vector<ActionPtr> steps;
-    steps.push_back(MoveTo::create(0.3f, thumbnailHome(tool)));
-    steps.push_back(Place::create(kParked));
-    if (then) steps.push_back(std::move(then));
-    inHand->runAction(Sequence::create(std::move(steps)));
-}
-
-void SpaView::showThumbnailSoon(int tool) {
-    scheduleOnce([this, tool] { thumbnails_[tool]->setVisible(true); }, 0.3f, "ShowThumbnail" + std::to_string(tool));
-}
-
-void SpaView::levelDone() {
-    ShowLevelDone(overlay_);
-    CompleteLevel(variant_.level);
+    overlay()->ResetParticle(false, rub_.revealLayer->position(), 0);
+    overlay()->Appriciations(0);
 }

@@ -2,12 +2,15 @@
 // The face spa: a twelve-step facial on one character (level 1 the bride, level 16 the groom). The
 // panel at the bottom shows one group of tools at a time; rub steps (soap, shower, masks, cream)
 // use the rub-to-clear mechanic, the steamer and powder are held over the face, pimples and
-// eyebrow hairs are touched one by one, and lemon slices are dropped on the eyes.
+// eyebrow hairs are touched one by one, and lemon slices are dropped on the eyes. Each tool's pick,
+// drag, release and finished step is one row of the steps table in SpaView.cpp.
 #include <vector>
 
-#include "app/SceneFrame.h"
 #include "engine/action/Action.h"
-#include "levels/spa/RubToClear.h"
+#include "levels/common/HandPointer.h"
+#include "levels/common/LevelScene.h"
+#include "levels/common/RubToClear.h"
+#include "levels/common/ToolPanel.h"
 #include "levels/spa/SpaViewData.h"
 
 namespace engine {
@@ -16,9 +19,8 @@ class ParticleSystem;
 class ProgressBar;
 class Sprite;
 }  // namespace engine
-class HintAnimation;
 
-class SpaView : public SceneFrame {
+class SpaView : public LevelScene {
 public:
     SpaView() : SpaView(spa::kBride) {}
 
@@ -41,25 +43,45 @@ public:
     // The hold test of the steamer and the powder, every frame while one is in hand.
     void SteamerAction();
 
+    // Where the cream jar is: on the panel (or in the hand), set down on the face, opened.
+    enum class Jar { OnPanel, SetDown, Opened };
+
     // ---- state, for tests
     RubToClear& rub() { return rub_; }
+    ToolPanel& panel() { return panel_; }
+    const ToolPanel& panel() const { return panel_; }
     int toolPage() const { return toolPage_; }
     bool creamMode() const { return creamMode_; }
+    Jar jar() const { return jar_; }
     int removalCounter() const { return counter_; }
-    engine::Sprite* thumbnail(int index) const { return thumbnails_[index]; }
-    engine::Sprite* toolInHand(int index) const { return tools_[index]; }
+    engine::Sprite* thumbnail(int index) const { return panel_.thumbnail(index); }
+    engine::Sprite* toolInHand(int index) const { return panel_.tool(index); }
     engine::ProgressBar* progressBar() const { return progress_; }
-    HintAnimation* overlay() const { return overlay_; }
+
+    std::vector<const engine::Node*> touchables() const override { return panel_.onPanel(); }
 
 protected:
     explicit SpaView(const spa::Variant& variant);
 
-    bool build() override;
+    bool buildLevel() override;
     bool onTouchBegan() override;
     void onTouchMoved() override;
     void onTouchEnded() override;
 
 private:
+    // What one tool does beyond what every tool does (ToolPanel: into the hand, following the finger,
+    // back to the panel): on the pick, on every drag, on the release, and when its step is done.
+    struct Steps {
+        void (SpaView::*pick)() = nullptr;
+        void (SpaView::*drag)() = nullptr;
+        void (SpaView::*release)() = nullptr;
+        void (SpaView::*done)() = nullptr;
+    };
+    static const Steps kSteps[spa::kPanelSize];
+    void run(void (SpaView::*step)()) {
+        if (step) (this->*step)();
+    }
+
     void buildCharacter();
     void buildPanel();
     void buildTools();
@@ -68,47 +90,60 @@ private:
 
     bool tapCreamJar(engine::Vec2 touch);
     bool pick(engine::Vec2 touch);
-    void dropCreamJar();
     void startCream();
+    void rubCream();
 
-    // The rub steps' completion: the mechanic's common part, then the step's continuation.
+    // ---- the tools' own steps (rows of kSteps)
+    void pickRub();
+    void pickShower();
+    void pickHold();
+    void pickSteamer();
+    void pickPimpleRemover();
+    void pickTweezer();
+    void pickLemon();
+    void rubSoap();
+    void rubShower();
+    void rubMask();
+    void dropCreamJar();
+    void releaseShower();
+    void releaseHold();
+    void releaseRings();
+    void releaseLemon();
+    void soapDone();
+    void showerDone();
+    void mask1Done();
+    void mask2Done();
+
+    // The rub steps' completion: the mechanic's common part, then the tool's own continuation.
     void finishRub();
     void finishHold();
-    // The first pimple or hair under the tool's hit box not yet taken (opacity 255); -1 for none.
-    int targetUnderTool(const std::vector<engine::Sprite*>& targets) const;
+    // The first pimple or hair under the tool's hit box not yet taken; -1 for none.
+    int targetUnderTool(const std::vector<engine::Sprite*>& targets, const std::vector<bool>& taken) const;
     void finishPimples();
     void finishHairs();
     void startClock();
-    // Next, the celebration and the progress write, 2 s after the powder.
-    void levelDone();
 
     void praise();
-    // The tool in hand flies back onto the panel in 0.3 s and is parked; `then` runs after.
-    void flyHome(int tool, engine::ActionPtr then = nullptr);
-    // The thumbnail of `tool` shows again 0.3 s from now.
-    void showThumbnailSoon(int tool);
-    void setMask(const char* picture);
     void flashDrops(float wait, float fade);
-    bool isRubTool(int tool) const;
-    engine::Vec2 rest(int index) const;
-    engine::Vec2 thumbnailHome(int tool) const;
+    void setMask(const char* picture);
+    // A row of the hand pointer near the panel: `y` lowered as the panel is.
+    engine::Vec2 nearPanel(engine::Vec2 at) const;
 
     const spa::Variant& variant_;
     RubToClear rub_;
-    HintAnimation* overlay_ = nullptr;
+    ToolPanel panel_;
+    HandPointer hand_;
 
-    engine::Sprite* background_ = nullptr;
     std::vector<engine::Sprite*> character_;
     engine::Sprite* dirt_ = nullptr;
     std::vector<engine::Sprite*> pimples_, rings_, hairs_, drops_;
+    std::vector<bool> pimpleTaken_, hairTaken_;
     engine::Sprite* eyeBlink_ = nullptr;
     engine::Sprite* eyeDark_ = nullptr;
     engine::Sprite* eyeLemons_[2] = {};
+    bool lemonOnEye_[2] = {};
     engine::Sprite* creamDab_ = nullptr;
-    engine::Sprite* handPointer_ = nullptr;
-    engine::Sprite* panel_ = nullptr;
-    engine::Sprite* thumbnails_[spa::kPanelSize] = {};
-    engine::Sprite* tools_[spa::kPanelSize] = {};
+    engine::Sprite* panelBack_ = nullptr;
     engine::ParticleSystem* spray_ = nullptr;
     engine::ParticleSystem* pimplePop_ = nullptr;
     engine::Sprite* progressBack_ = nullptr;
@@ -120,6 +155,7 @@ private:
     int toolPage_ = 1;
     int counter_ = 0;
     bool creamMode_ = false;
+    Jar jar_ = Jar::OnPanel;
 };
 
 // The groom's facial, level 16: the same scene with the groom's pictures and coordinates.

@@ -2,11 +2,14 @@
 // Tables of the face spa: the tool panel (shared by both characters) and one variant per
 // character (level 1, the bride; level 16, the groom). Positions are the level layer's own
 // unscaled design coordinates.
+#include <array>
 #include <iterator>
 #include <span>
 
 #include "engine/base/Geometry.h"
-#include "levels/spa/RubToClear.h"
+#include "levels/common/HandPointer.h"
+#include "levels/common/RubToClear.h"
+#include "levels/common/ToolPanel.h"
 
 namespace spa {
 
@@ -33,36 +36,65 @@ enum Tool {
     kPowder = 15,
 };
 inline constexpr int kPanelSize = 16;
+// Thumbnails from this index on start off the panel (their groups come later).
+inline constexpr int kFirstOffPanel = kMaskBox1;
 
-struct PanelEntry {
-    const char* thumbnail;
-    Vec2 rest;          // before the screen-fit shift
-    const char* tool;   // picture held in the hand; null for a picture-only thumbnail or a mask box
-    const char* name;   // node name of the tool in hand
-    Vec2 handOffset;    // tool in hand at touch + this (on the drag; the pick differs for the tweezer)
-    Vec2 markerOffset;  // brushMarker at touch + this
-};
-
+// Thumbnail, rest position (before the panel's drop), tool in hand, its node name, the tool's place
+// while dragged and its working point, both from the touch.
 // clang-format off
-inline constexpr PanelEntry kPanel[kPanelSize] = {
-    {"spa_soapplate.png",          {220, 140}, nullptr,                 nullptr,         {0, 0},    {0, 0}},
-    {"spa_soap.png",               {220, 130}, "spa_soap.png",          "soap",          {0, 70},   {0, 70}},
-    {"spa_panelshower.png",        {574, 152}, "spa_showeruse.png",     "shower",        {0, 70},   {-60, 200}},
-    {"spa_maskbox1.png",           {228, 155}, nullptr,                 nullptr,         {0, 0},    {0, 0}},
-    {"spa_brush1.png",             {142, 118}, "spa_brush1.png",        "brush1",        {35, 90},  {56, 130}},
-    {"spa_steameruse.png",         {105, 158}, "spa_steamer.png",       "steamer",       {0, 100},  {0, 200}},
+inline constexpr ToolSlot kPanel[kPanelSize] = {
+    {"spa_soapplate.png",          {220, 140}},
+    {"spa_soap.png",               {220, 130}, "spa_soap.png",          "soap",          {0, 70},    {0, 70}},
+    {"spa_panelshower.png",        {574, 152}, "spa_showeruse.png",     "shower",        {0, 70},    {-60, 200}},
+    {"spa_maskbox1.png",           {228, 155}, nullptr, nullptr, {}, {}, {}, kBrush1},
+    {"spa_brush1.png",             {142, 118}, "spa_brush1.png",        "brush1",        {35, 90},   {56, 130}},
+    {"spa_steameruse.png",         {105, 158}, "spa_steamer.png",       "steamer",       {0, 100},   {0, 200}},
     {"spa_panelpimpleremover.png", {400, 148}, "spa_pimpleremover.png", "pimpleRemover", {-70, 100}, {-130, 152}},
-    {"spa_paneltweezer.png",       {676, 150}, "spa_Tweezer1.png",      "tweezer",       {-50, 30}, {-90, 65}},
-    {"spa_maskbox2.png",           {158, 155}, nullptr,                 nullptr,         {0, 0},    {0, 0}},
-    {"spa_brush2.png",             {72, 118},  "spa_brush2.png",        "brush2",        {35, 90},  {56, 130}},
-    {"spa_lemonplate.png",         {403, 155}, nullptr,                 nullptr,         {0, 0},    {0, 0}},
-    {"spa_lemonsmall.png",         {370, 105}, "spa_lemonbig.png",      "lemon1",        {0, 100},  {0, 100}},
-    {"spa_lemonsmall.png",         {445, 125}, "spa_lemonbig.png",      "lemon2",        {0, 100},  {0, 100}},
-    {"spa_cream.png",              {225, 124}, "spa_cream.png",         "creamJar",      {0, 100},  {0, 100}},
-    {"spa_panelpowder.png",        {588, 165}, nullptr,                 nullptr,         {0, 0},    {0, 0}},
-    {"spa_powderuse.png",          {639, 110}, "spa_powderuse.png",     "powder",        {0, 100},  {0, 100}},
+    // The tweezer is picked up higher than it is dragged.
+    {"spa_paneltweezer.png",       {676, 150}, "spa_Tweezer1.png",      "tweezer",       {-50, 30},  {-90, 65}, Vec2{-10, 100}},
+    {"spa_maskbox2.png",           {158, 155}, nullptr, nullptr, {}, {}, {}, kBrush2},
+    {"spa_brush2.png",             {72, 118},  "spa_brush2.png",        "brush2",        {35, 90},   {56, 130}},
+    {"spa_lemonplate.png",         {403, 155}},
+    {"spa_lemonsmall.png",         {370, 105}, "spa_lemonbig.png",      "lemon1",        {0, 100},   {0, 100}},
+    {"spa_lemonsmall.png",         {445, 125}, "spa_lemonbig.png",      "lemon2",        {0, 100},   {0, 100}},
+    {"spa_cream.png",              {225, 124}, "spa_cream.png",         "creamJar",      {0, 100},   {0, 100}},
+    {"spa_panelpowder.png",        {588, 165}},
+    {"spa_powderuse.png",          {639, 110}, "spa_powderuse.png",     "powder",        {0, 100},   {0, 100}},
 };
 // clang-format on
+
+// The panel picture's line, and how far the panel is lowered on the usual frames (iWidth).
+inline constexpr float kPanelY = 88;
+inline constexpr float kUsualPanelDrop = 132;
+
+// The groups, one page turn each (nextTools): the shower goes with groups 1, 2 and 4; it skips
+// group 3 and comes back with group 4 a little to the right.
+inline constexpr int kGroup1[] = {kSoapPlate, kSoap, kShower};
+inline constexpr int kGroup2[] = {kMaskBox1, kBrush1, kShower};
+inline constexpr int kGroup3[] = {kSteamer, kPimpleRemover, kTweezer};
+inline constexpr int kGroup4[] = {kMaskBox2, kBrush2, kLemonPlate, kLemon1, kLemon2, kShower};
+inline constexpr int kGroup5[] = {kCreamJar, kPowderPlate, kPowder};
+inline constexpr ToolReentry kShowerReturns[] = {{kShower, 0}};
+inline constexpr ToolReentry kShowerSkipsGroup3[] = {{kShower, 75}};
+inline constexpr int kBrushAndBox1[] = {kBrush1, kMaskBox1};
+inline constexpr int kSteamerOnly[] = {kSteamer};
+inline constexpr int kBrushAndBox2[] = {kMaskBox2, kBrush2};
+inline constexpr int kCreamOnly[] = {kCreamJar};
+
+// One group change and the hint that follows it (the hand pointer's start, before the panel's drop,
+// and its kind).
+struct Page {
+    PageTurn turn;
+    Vec2 hint;
+    int hintKind;
+};
+inline constexpr Page kPages[] = {
+    {{.out = kGroup1, .ready = kShowerReturns, .in = kGroup2, .usable = kBrushAndBox1}, {179, 72}, 0},
+    {{.out = kGroup2, .ready = kShowerSkipsGroup3, .in = kGroup3, .usable = kSteamerOnly}, {152, 105}, 0},
+    {{.out = kGroup3, .in = kGroup4, .usable = kBrushAndBox2}, {119, 72}, 0},
+    {{.out = kGroup4, .in = kGroup5, .usable = kCreamOnly}, {10000, 10000}, 2},
+};
+inline constexpr Vec2 kFirstHint{269, 96};
 
 // The face spa's row of the rub-to-clear mechanic: one stamp per unit along the stroke, one point
 // struck off per drag event, done with 3 points left.
@@ -72,15 +104,25 @@ inline constexpr RubToClear::Config kFaceRub{.stampPicture = "Paint_brush2.png",
                                              .strike = RubStrike::FirstInside,
                                              .threshold = 3};
 
-// The tweezer is picked up higher than it is dragged.
-inline constexpr Vec2 kTweezerPickOffset{-10, 100};
 // The finger itself rubs the cream in.
 inline constexpr Vec2 kCreamOffset{0, 0};
 
-// The hand pointer's rubbing path (kind 0 and 1): it hops onto the first point, then visits the rest.
+// The hand pointer's rubbing path: it hops onto the first point, then visits the rest.
 inline constexpr Vec2 kRubPath[8] = {{300.75f, 676.13f}, {500.12f, 652.52f}, {320.49f, 627.28f},
                                      {500.25f, 617.51f}, {250, 485},         {500, 499},
                                      {300, 360},         {480, 360}};
+constexpr std::array<HandMove, 7> rubbing(float raise) {
+    std::array<HandMove, 7> moves{};
+    for (size_t i = 0; i < moves.size(); ++i) moves[i] = {kRubPath[i + 1] + Vec2{0, raise}, 0.4f};
+    return moves;
+}
+inline constexpr auto kBrideRubbing = rubbing(0);
+inline constexpr auto kGroomRubbing = rubbing(100);
+// Kind 1: the rubbing alone, from the path's first point (the bride's path for both).
+inline constexpr HandPath kRubbingOnly{.rotation = 30, .moves = kBrideRubbing};
+// Kind 2: from the panel to the spot where the cream jar goes.
+inline constexpr HandMove kJarWay[] = {{{517, 491}, 1.0f}};
+inline constexpr HandPath kCarryTheJar{.wait = 0.1f, .moves = kJarWay};
 
 // ---- the bride (level 1)
 
@@ -130,7 +172,6 @@ static_assert(std::size(kBridePimples) == 8 && std::size(kGroomPimples) == 11);
 // What tells the two facials apart.
 struct Variant {
     const char* scene;  // class name shown by the state dump
-    int level;
     // Character: the tall frame shows two pictures (tallCharacter centred plus tallLower) when set.
     const char* character;
     Vec2 characterPosition;
@@ -156,13 +197,12 @@ struct Variant {
     Vec2 creamDab;
     Vec2 jarSpot;
     Vec2 jarBlinkHint;
-    // Added to every y of the hand pointer's kind-0 path.
-    float rubPathRaise;
+    // Kind 0 of the hand pointer: from a tool on the panel onto the face, then rubbing.
+    HandPath showTool;
 };
 
 inline constexpr Variant kBride{
     .scene = "SpaView",
-    .level = 1,
     .character = "spa_character.png",
     .characterPosition = {384, 512},
     .tallCharacter = "spa_character2.png",
@@ -189,12 +229,11 @@ inline constexpr Variant kBride{
     .creamDab = {462, 510},
     .jarSpot = {512, 484},
     .jarBlinkHint = {555, 425},
-    .rubPathRaise = 0,
+    .showTool = {.wait = 0.5f, .hop = HandMove{kRubPath[0], 0.8f}, .moves = kBrideRubbing, .backToStart = true},
 };
 
 inline constexpr Variant kGroom{
     .scene = "MenSpaView",
-    .level = 16,
     .character = "spa_Mancharacter.png",
     .characterPosition = {398, 488},
     .tallCharacter = nullptr,
@@ -221,7 +260,10 @@ inline constexpr Variant kGroom{
     .creamDab = {462, 610},
     .jarSpot = {512, 584},
     .jarBlinkHint = {555, 525},
-    .rubPathRaise = 100,
+    .showTool = {.wait = 0.5f,
+                 .hop = HandMove{kRubPath[0] + Vec2{0, 100}, 0.8f},
+                 .moves = kGroomRubbing,
+                 .backToStart = true},
 };
 
 }  // namespace spa

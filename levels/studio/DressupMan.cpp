@@ -6,7 +6,6 @@
 
 #include "app/AdHelper.h"
 #include "app/Globals.h"
-#include "app/Progress.h"
 #include "app/SceneKit.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
@@ -18,8 +17,6 @@ using namespace engine;
 using namespace dressupman;
 
 namespace {
-constexpr int kLevel = 19;
-
 std::string outfitPicture(int n) { return "ManDress_Use1" + std::to_string(n) + ".png"; }
 std::string thumbPicture(int n) { return "ManDress_Thumb1" + std::to_string(n) + ".png"; }
 
@@ -31,23 +28,16 @@ int startingOutfit() {
 }
 
 Vec2 groomOnScreen() { return {kGroomX, float(-iWidth) + kGroomY}; }
-
-template <class T>
-T* named(T* node, const char* name) {
-    node->setName(name);
-    return node;
-}
 }  // namespace
 
-bool DressupMan::build() {
-    overlay_ = named(addChild(SceneFrame::create<HintAnimation>(), kOverlayZ), "overlay");
+bool DressupMan::buildLevel() {
     // The level counts outfit 1 as worn whatever slot 11 dressed him in, so thumbnail 1 does nothing
     // until another outfit has been chosen.
     wornOutfit_ = 1;
     panelReady_ = false;
 
-    background_ = named(createBackground(this, "ManDress_BG.jpg"), "background");
-    const float buttonRow = overlay_->nextButton()->position().y;
+    addBackground("ManDress_BG.jpg");
+    const float buttonRow = overlay()->nextButton()->position().y;
     done_ = named(createSprite(this, "Done_btn.png", {kDoneX, buttonRow}, kButtonZ), "done");
     share_ = named(createSprite(this, "Btnshare.png", {kShareX, buttonRow}, kButtonZ), "share");
     share_->setScale(0);
@@ -60,9 +50,6 @@ bool DressupMan::build() {
 
     buildPanel();
     startPanelShow();
-
-    setScaleY(kLayerScaleY);
-    background_->setScaleY(kBackgroundScaleY);
     return true;
 }
 
@@ -107,10 +94,8 @@ void DressupMan::SelectItem(Button* sender, Button::TouchEventType type) {
     outfit_->setVisible(true);
     playEffect("PARTICLE2.mp3");
     addParticle(this, "LevelSparcle.plist", kChoiceSparkle, kEffectZ);
-    overlay_->Appriciations(kPraiseDelay);
+    overlay()->Appriciations(kPraiseDelay);
 }
-
-bool DressupMan::hit(const Node* node) const { return node->boundingBox().contains(touchPoint()); }
 
 bool DressupMan::onTouchBegan() {
     if (!panelReady_) return true;
@@ -123,7 +108,7 @@ bool DressupMan::onTouchBegan() {
 }
 
 void DressupMan::tapDone() {
-    CompleteLevel(kLevel);
+    recordProgress();
     playEffect("PARTICLE2.mp3");
     addParticle(this, "NewFullScreen.plist", {384, 512}, kEffectZ);
     share_->setScale(1);
@@ -131,7 +116,7 @@ void DressupMan::tapDone() {
     panel_->setPosition(10000, 10000);
     backdrop_->setPosition(10000, 10000);
     done_->setScale(0);
-    Sprite* next = overlay_->nextButton();
+    Sprite* next = overlay()->nextButton();
     next->setScale(1, 1);
     pressPulse(next);
 }
@@ -143,31 +128,17 @@ void DressupMan::tapShare() {
 
     // The picture holds the background and the groom only, at full height, with the groom moved
     // in from the edge; everything goes back as it was once it is drawn.
-    struct Saved {
-        float layerY = 1, backgroundY = 1;
-        Vec2 groom;
-        std::vector<std::pair<Node*, bool>> shown;
-    };
-    auto saved = std::make_shared<Saved>();
-    CaptureAndShare(
-        this,
-        [=, this] {
-            saved->layerY = scaleY();
-            saved->backgroundY = background_->scaleY();
-            saved->groom = groom_->position();
-            saved->shown.clear();
+    std::vector<std::pair<Node*, bool>> shown;
+    shareScreenshot(
+        [&] {
             for (Node* child : children()) {
-                saved->shown.emplace_back(child, child->isVisible());
-                if (child != background_ && child != groom_) child->setVisible(false);
+                shown.emplace_back(child, child->isVisible());
+                if (child != background() && child != groom_) child->setVisible(false);
             }
-            setScaleY(1);
-            background_->setScaleY(1);
             groom_->setPosition(0, kGroomY);
         },
-        [=, this] {
-            setScaleY(saved->layerY);
-            background_->setScaleY(saved->backgroundY);
-            groom_->setPosition(saved->groom);
-            for (auto [child, visible] : saved->shown) child->setVisible(visible);
+        [&] {
+            groom_->setPosition(groomOnScreen());
+            for (auto [child, visible] : shown) child->setVisible(visible);
         });
 }

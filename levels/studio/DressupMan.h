@@ -2,17 +2,15 @@
 // Level 19, the groom's outfit: the groom stands on the left, a scrolling panel of ten outfits on
 // the right dresses him, Done ends the level and then his picture can be shared. The outfit chosen
 // here is not kept: the groom starts in, and the photo studio shows, the outfit of look slot 11.
-#include "app/SceneFrame.h"
 #include "engine/ui/Button.h"
+#include "levels/common/LevelScene.h"
 
 namespace engine {
 class Sprite;
 class ScrollView;
 }  // namespace engine
 
-class HintAnimation;
-
-class DressupMan : public SceneFrame {
+class DressupMan : public LevelScene {
 public:
     const char* kind() const override { return "DressupMan"; }
 
@@ -23,8 +21,10 @@ public:
     int wornOutfit() const { return wornOutfit_; }
     bool panelReady() const { return panelReady_; }
 
+    std::vector<const engine::Node*> touchables() const override { return {done_}; }
+
 protected:
-    bool build() override;
+    bool buildLevel() override;
     bool onTouchBegan() override;
 
 private:
@@ -32,10 +32,7 @@ private:
     void startPanelShow();
     void tapDone();
     void tapShare();
-    bool hit(const engine::Node* node) const;
 
-    HintAnimation* overlay_ = nullptr;
-    engine::Sprite* background_ = nullptr;
     engine::Sprite* done_ = nullptr;
     engine::Sprite* share_ = nullptr;
     engine::Sprite* backdrop_ = nullptr;

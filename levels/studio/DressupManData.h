@@ -4,7 +4,6 @@
 
 namespace dressupman {
 
-inline constexpr int kOverlayZ = 1000;
 inline constexpr int kGroomZ = 2;
 inline constexpr int kEffectZ = 100000;
 inline constexpr int kButtonZ = 100;
@@ -52,9 +51,5 @@ inline constexpr engine::Vec2 kChoiceSparkle{368, 484};
 inline constexpr float kPraiseDelay = 0.5f;
 // How long the share button ignores further taps.
 inline constexpr float kShareGuard = 2.5f;
-
-// Where the level layer's scales stand while playing (the frame stretches the design space).
-inline constexpr float kLayerScaleY = 0.8f;
-inline constexpr float kBackgroundScaleY = 1.26f;
 
 }  // namespace dressupman

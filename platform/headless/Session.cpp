@@ -16,6 +16,7 @@
 #include "engine/scene/Label.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/UserFolders.h"
+#include "game/GameStart.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -149,6 +150,10 @@ Vec2 Session::centreOf(const Node& node) const {
     return toWindow(node, {s.width / 2, s.height / 2});
 }
 
+Rect windowBox(const Node& node) {
+    return node.nodeToWorldTransform().apply(Rect(0, 0, node.contentSize().width, node.contentSize().height));
+}
+
 const Texture& Session::frame() {
     if (scene()) compositor_->renderFrame(*scene());
     return compositor_->frame();
@@ -160,7 +165,7 @@ bool Session::screenshot(const fs::path& file) {
 }
 
 json describeNode(Node& node) {
-    Rect box = node.nodeToWorldTransform().apply(Rect(0, 0, node.contentSize().width, node.contentSize().height));
+    Rect box = windowBox(node);
     if (node.scaleX() == 0 || node.scaleY() == 0) box.size = {};
     json j = {
         {"name", node.name()},

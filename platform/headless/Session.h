@@ -29,6 +29,9 @@ class TextureCache;
 
 namespace velmora {
 
+// The box a node's picture covers in window coordinates.
+engine::Rect windowBox(const engine::Node& node);
+
 struct SessionOptions {
     engine::Size frame{768, 1024};
     // The writable folder; empty makes a temporary one that goes with the session.
@@ -83,6 +86,8 @@ public:
     engine::Vec2 toWindow(const engine::Node& node, engine::Vec2 local) const;
     // The centre of a node's picture in window coordinates.
     engine::Vec2 centreOf(const engine::Node& node) const;
+    // The box a node's picture covers in window coordinates (as the dump's "box").
+    engine::Rect boxInWindow(const engine::Node& node) const { return windowBox(node); }
 
     // ---- pictures
     // Composes the current frame now.

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/Progress.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/GameStart.h"
 #include "tests/support/Harness.h"
 
 using namespace velmora;

@@ -10,13 +10,6 @@ using namespace engine;
 namespace velmora::test {
 namespace {
 
-int praises(Harness& h) {
-    int n = 0;
-    for (const char* f : {"fantastic.mp3", "good.mp3", "GOOD_JOB.mp3", "owsome.mp3", "perfect2.mp3", "wow.mp3"})
-        n += effectStarts(h, f);
-    return n;
-}
-
 std::vector<Node*> celebrations(HintAnimation& o) {
     std::vector<Node*> found;
     for (Node* c : o.children())

@@ -6,7 +6,8 @@
 #include "engine/fx/Skeleton.h"
 #include "engine/scene/Sprite.h"
 #include "screens/HomeScreen.h"
-#include "screens/LevelLauncher.h"
+#include "app/Navigation.h"
+#include "game/LevelRegistry.h"
 #include "screens/LevelScroll.h"
 #include "screens/ScreenKit.h"
 
@@ -100,14 +101,13 @@ TEST(LevelScroll, TwoQuickTapsStartTheLevelOnce) {
     EXPECT_FALSE(map->touchListener()->isEnabled());
 }
 
-TEST(LevelScroll, DragStopsAtTheEndsWhileLevelYKeepsWhereItWent) {
+TEST(LevelScroll, DragStopsAtTheEndsAndLevelYRemembersWhereItStopped) {
     struct Case {
         int from, by;
         float layerY;
-        int levelY;
     } cases[] = {
-        {-200, 85, -115, -115}, {-200, 87, -114, -113}, {-200, 150, -114, -50},
-        {-1300, -50, -1350, -1350}, {-1300, -51, -1360, -1351}, {-1300, -55, -1360, -1355},
+        {-200, 85, -115}, {-200, 87, -114}, {-200, 150, -114}, {-200, 480, -114},
+        {-1300, -50, -1350}, {-1300, -51, -1360}, {-1300, -55, -1360}, {-1300, -480, -1360},
     };
     for (Case c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.from << " by " << c.by);
@@ -117,10 +117,10 @@ TEST(LevelScroll, DragStopsAtTheEndsWhileLevelYKeepsWhereItWent) {
         h.move({384, 500.0f + float(c.by)});
         h.up({384, 500.0f + float(c.by)});
         EXPECT_FLOAT_EQ(map->scrollLayer()->position().y, c.layerY);
-        EXPECT_EQ(LevelY, c.levelY);
-        // The next visit opens where LevelY says.
+        // A flick past an end must not open the next visit beyond the map.
+        EXPECT_EQ(LevelY, int(c.layerY));
         show(h, LevelMapScene());
-        EXPECT_FLOAT_EQ(h.screen<LevelScroll>()->scrollLayer()->position().y, float(c.levelY));
+        EXPECT_FLOAT_EQ(h.screen<LevelScroll>()->scrollLayer()->position().y, c.layerY);
     }
 }
 

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "app/Globals.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/LevelRegistry.h"
 #include "platform/headless/Session.h"
 
 namespace velmora::test {
@@ -27,6 +29,15 @@ public:
     void tapNode(const std::string& name) { tap(centreOf(node(name))); }
     // A point of a level layer's own (unscaled) coordinates in window coordinates.
     engine::Vec2 layerToWindow(const engine::Node& layer, engine::Vec2 p) const { return toWindow(layer, p); }
+    // Starts level N as the map does (SelectedView, then the registry's launcher) and runs the frame
+    // that brings its scene in; the scene's screen if it is a T.
+    template <class T>
+    T* startLevel(int level) {
+        SelectedView = level;
+        if (!LaunchLevel(level)) ADD_FAILURE() << "level " << level << " is not in the game";
+        frames(1);
+        return screen<T>();
+    }
     // The names the run asked for and did not find.
     std::vector<std::string> missing() {
         auto& m = engine().files().missing();

@@ -1,8 +1,7 @@
 // The face spa (levels 1 and 16): picking tools, the rub steps on the real scene, the steamer's
-// hold test, the cream jar and the lemon slices, the screen fit, the level's end and its progress,
-// and both facials played from the map with their walkthroughs.
-#include <fstream>
-#include <sstream>
+// hold test, the cream jar and the lemon slices, the screen fit, the level's end and its progress.
+// (Both facials are played from the map with their walkthroughs by the walkthrough test.)
+#include <cstdlib>
 
 #include "app/Globals.h"
 #include "app/SceneKit.h"
@@ -13,25 +12,17 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
 #include "levels/spa/SpaView.h"
-#include "platform/headless/Demo.h"
-#include "platform/headless/ScriptRunner.h"
 #include "screens/HintAnimation.h"
-#include "screens/LevelScroll.h"
 #include "tests/support/Harness.h"
+#include "tests/support/SoundLog.h"
 
 using namespace engine;
 using namespace spa;
 using velmora::test::Harness;
 using velmora::test::reachedLevel;
+using velmora::test::takeEffectStarts;
 
 namespace {
-
-int effectStarts(Harness& h, const std::string& file) {
-    int n = 0;
-    for (const SoundEvent& e : h.audio().log().takeEvents())
-        if (e.kind == SoundEvent::Kind::EffectStarted && e.file == file) ++n;
-    return n;
-}
 
 // A face spa started straight away (the map's way in is the walkthrough test's).
 struct Spa {
@@ -39,11 +30,10 @@ struct Spa {
     SpaView* s = nullptr;
 
     explicit Spa(bool groom = false, velmora::SessionOptions options = {}) : h(std::move(options)) {
-        changeScene(groom ? SceneFrame::createScene<MenSpaView>() : SceneFrame::createScene<SpaView>());
-        h.frames(1);
-        s = h.screen<SpaView>();
-        h.audio().log().takeEvents();
+        s = h.startLevel<SpaView>(groom ? 16 : 1);
+        velmora::test::forgetSounds(h);
     }
+    ToolState state(int tool) const { return s->panel().state(tool); }
     Vec2 window(Vec2 layer) const { return h.layerToWindow(*s, layer); }
     void downOn(int thumbnail) { h.down(h.centreOf(*s->thumbnail(thumbnail))); }
     void moveTo(Vec2 layer) { h.move(window(layer)); }
@@ -72,13 +62,16 @@ TEST(SpaView, OnlyUsableThumbnailsCanBePicked) {
         f.h.down(at);
         EXPECT_EQ(f.s->rub().activeTool, 0) << index;
         EXPECT_TRUE(t->isVisible());
-        EXPECT_EQ(effectStarts(f.h, kToolClick), 0) << index;
+        EXPECT_EQ(takeEffectStarts(f.h, kToolClick), 0) << index;
         f.h.up(at);
     }
+    // Usable is a shade brighter than locked.
+    EXPECT_EQ(f.s->thumbnail(kSoap)->opacity(), 255);
+    EXPECT_EQ(f.s->thumbnail(kShower)->opacity(), 254);
     f.downOn(kSoap);
     EXPECT_EQ(f.s->rub().activeTool, kSoap);
     EXPECT_FALSE(f.s->thumbnail(kSoap)->isVisible());
-    EXPECT_EQ(effectStarts(f.h, kToolClick), 1);
+    EXPECT_EQ(takeEffectStarts(f.h, kToolClick), 1);
 }
 
 TEST(SpaView, SoapStrokesEraseTheSnapshotAndStrikeOnePointAnEvent) {
@@ -126,13 +119,13 @@ TEST(SpaView, TheSoapStepEndsOnTheEventThatLeavesThreePoints) {
     // Visit the points in fill order until 4 are left.
     while (rub.dummyPoints.size() > 4) f.moveTo(f.fingerFor(kSoap, rub.dummyPoints.front()));
     EXPECT_EQ(rub.activeTool, kSoap);
-    EXPECT_EQ(f.s->thumbnail(kShower)->opacity(), 254);
+    EXPECT_EQ(f.state(kShower), ToolState::Locked);
     f.moveTo(f.fingerFor(kSoap, rub.dummyPoints.front()));
     EXPECT_EQ(rub.activeTool, 0);
     EXPECT_TRUE(rub.dummyPoints.empty());
     EXPECT_TRUE(rub.snapshotDue);
-    EXPECT_EQ(f.s->thumbnail(kSoap)->opacity(), 254);
-    EXPECT_EQ(f.s->thumbnail(kShower)->opacity(), 255);
+    EXPECT_EQ(f.state(kSoap), ToolState::Done);
+    EXPECT_EQ(f.state(kShower), ToolState::Usable);
     EXPECT_EQ(f.h.node("dirt").opacity(), 0);
     EXPECT_TRUE(rub.revealLayer->isVisible());  // the foam shows whole
     const Texture& canvas = *rub.rubCanvas->texture();
@@ -142,7 +135,7 @@ TEST(SpaView, TheSoapStepEndsOnTheEventThatLeavesThreePoints) {
 TEST(SpaView, TheSteamerBarGrowsOnlyWhileTheSteamIsOnTheFace) {
     Spa f;
     f.toPage(3);
-    ASSERT_EQ(f.s->thumbnail(kSteamer)->opacity(), 255);
+    ASSERT_EQ(f.state(kSteamer), ToolState::Usable);
     ProgressBar* bar = f.s->progressBar();
     const Rect face = f.s->variant().face;
     f.downOn(kSteamer);
@@ -165,10 +158,10 @@ TEST(SpaView, TheSteamerBarGrowsOnlyWhileTheSteamIsOnTheFace) {
     f.downOn(kSteamer);
     f.moveTo({400, 400});
     f.h.advance(5);
-    EXPECT_EQ(f.s->thumbnail(kSteamer)->opacity(), 254);
+    EXPECT_EQ(f.state(kSteamer), ToolState::Done);
     EXPECT_EQ(f.s->rub().activeTool, 0);
     f.h.advance(0.5);
-    EXPECT_EQ(f.s->thumbnail(kPimpleRemover)->opacity(), 255);
+    EXPECT_EQ(f.state(kPimpleRemover), ToolState::Usable);
 }
 
 TEST(SpaView, TheCreamJarGoesBackUnlessReleasedOverItsSpot) {
@@ -177,7 +170,7 @@ TEST(SpaView, TheCreamJarGoesBackUnlessReleasedOverItsSpot) {
         f.toPage(5);
         const Vec2 spot = f.s->variant().jarSpot;
         Sprite* jar = f.s->toolInHand(kCreamJar);
-        ASSERT_EQ(f.s->thumbnail(kCreamJar)->opacity(), 255);
+        ASSERT_EQ(f.state(kCreamJar), ToolState::Usable);
 
         // Released beside the face: back to the panel, usable again.
         f.downOn(kCreamJar);
@@ -186,7 +179,7 @@ TEST(SpaView, TheCreamJarGoesBackUnlessReleasedOverItsSpot) {
         f.h.advance(0.5);
         EXPECT_EQ(jar->position(), (Vec2{10000, 10000}));
         EXPECT_TRUE(f.s->thumbnail(kCreamJar)->isVisible());
-        EXPECT_EQ(f.s->thumbnail(kCreamJar)->opacity(), 255);
+        EXPECT_EQ(f.state(kCreamJar), ToolState::Usable);
 
         // Released over the spot: it stays there, set down.
         f.downOn(kCreamJar);
@@ -194,12 +187,14 @@ TEST(SpaView, TheCreamJarGoesBackUnlessReleasedOverItsSpot) {
         f.upAt(spot - kPanel[kCreamJar].handOffset);
         f.h.advance(0.5);
         EXPECT_EQ(jar->position(), spot);
+        EXPECT_EQ(f.s->jar(), SpaView::Jar::SetDown);
         EXPECT_EQ(jar->opacity(), 254);
-        EXPECT_EQ(f.s->thumbnail(kCreamJar)->opacity(), 254);
+        EXPECT_EQ(f.state(kCreamJar), ToolState::Done);
         EXPECT_FALSE(f.s->creamMode());
 
         // A tap opens it; once it is back on the panel the finger rubs the cream in.
         f.h.tap(f.window(spot));
+        EXPECT_EQ(f.s->jar(), SpaView::Jar::Opened);
         EXPECT_EQ(jar->opacity(), 253);
         f.h.advance(2.0);
         EXPECT_TRUE(f.s->creamMode());
@@ -212,8 +207,8 @@ TEST(SpaView, ALemonSliceBesideTheEyesGoesBack) {
     Spa f;
     f.toPage(4);
     // The second mask is done: both slices are usable.
-    f.s->thumbnail(kLemon1)->setOpacity(255);
-    f.s->thumbnail(kLemon2)->setOpacity(255);
+    f.s->panel().setState(kLemon1, ToolState::Usable);
+    f.s->panel().setState(kLemon2, ToolState::Usable);
     Node& ring1 = f.h.node("ring1");
     Sprite* leftEye = static_cast<Sprite*>(&f.h.node("eyeLemon0"));
 
@@ -243,23 +238,29 @@ TEST(SpaView, TheLevelsEndWritesProgressOnlyTheFirstTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reached);
         Spa f(c.groom, reachedLevel(c.reached));
-        SelectedView = f.s->variant().level;
+        const int level = c.groom ? 16 : 1;
         f.toPage(5);
-        f.s->thumbnail(kPowder)->setOpacity(255);  // the cream is rubbed in
+        f.s->panel().setState(kPowder, ToolState::Usable);  // the cream is rubbed in
         f.downOn(kPowder);
         f.moveTo({400, 400 + (c.groom ? 100.f : 0.f)});
         f.h.advance(5);
-        EXPECT_EQ(f.s->thumbnail(kPowder)->opacity(), 254);
+        EXPECT_EQ(f.state(kPowder), ToolState::Done);
         EXPECT_EQ(f.s->overlay()->nextButton()->scaleX(), 0);
         f.h.advance(2);
         EXPECT_GT(f.s->overlay()->nextButton()->scaleX(), 0.85f);  // shown, and pulsing
         EXPECT_EQ(f.h.store().getInteger("UnlockLevel"), c.unlockAfter);
         EXPECT_EQ(f.h.store().getInteger("NewOpenLevel"), c.unlockAfter);
-        EXPECT_EQ(SelectedView, c.unlockAfter == c.reached ? f.s->variant().level : c.unlockAfter);
+        EXPECT_EQ(SelectedView, c.unlockAfter == c.reached ? level : c.unlockAfter);
     }
 }
 
-TEST(SpaView, TallFramePositions) {
+TEST(SpaView, OnTheTallFrameThePanelKeepsItsPlaceAndEveryGroupIsWithinReach) {
+    Rect usualPanel;
+    {
+        Spa usual;  // one game at a time
+        usualPanel = usual.h.boxInWindow(usual.h.node("panel"));
+    }
+
     velmora::SessionOptions o;
     o.frame = {1125, 2436};
     Spa f(false, o);
@@ -267,11 +268,24 @@ TEST(SpaView, TallFramePositions) {
     EXPECT_FLOAT_EQ(f.h.node("background").scaleY(), 1.58f);
     EXPECT_EQ(f.h.node("character").picture(), "spa_character2.png");
     EXPECT_EQ(f.h.node("characterLower").picture(), "spa_character1.png");
-    // Rest positions drop by iWidth + 1.4 iWidthX = 132 + 280.
-    EXPECT_FLOAT_EQ(f.h.node("panel").position().y, 88 - 412.f);
-    EXPECT_FLOAT_EQ(f.s->thumbnail(kSoap)->position().y, 130 - 412.f);
+    // The panel line stays where it is on the usual frames (lowering it by iWidth + 1.4 iWidthX
+    // would put most of the panel below the screen).
+    const Rect tallPanel = f.h.boxInWindow(f.h.node("panel"));
+    EXPECT_NEAR(tallPanel.midY(), usualPanel.midY(), 1);
     EXPECT_FLOAT_EQ(f.s->thumbnail(kShower)->position().x, 574);
     EXPECT_FLOAT_EQ(f.s->thumbnail(kBrush1)->position().x, 142 + 768);
+    // Every tool of every group lies wholly on screen once its group is in.
+    for (int page = 1; page <= 5; ++page) {
+        SCOPED_TRACE(page);
+        f.toPage(page);
+        for (const Node* t : f.s->touchables()) {
+            Rect box = f.h.boxInWindow(*t);
+            EXPECT_GE(box.minY(), 0) << t->name();
+            EXPECT_LE(box.maxY(), 1024) << t->name();
+            EXPECT_GE(box.minX(), 0) << t->name();
+            EXPECT_LE(box.maxX(), 768) << t->name();
+        }
+    }
 }
 
 TEST(SpaView, FacePointsLieOnTheFace) {
@@ -290,39 +304,36 @@ TEST(SpaView, FacePointsLieOnTheFace) {
     }
 }
 
-TEST(SpaView, BothFacialsPlayFromTheTitleScreenThroughTheirWalkthroughs) {
+TEST(SpaView, TakingASnapshotChangesNothingOnScreen) {
+    // The foam and the masks reach past the character's outline: the snapshot must cover them too,
+    // or picking the soap shows a ring of foam around the face before any rubbing.
     struct Case {
-        int level;
-        const char* scene;
-    } cases[] = {{1, "SpaView"}, {16, "MenSpaView"}};
+        bool groom;
+        int page, tool;
+    } cases[] = {{false, 1, kSoap}, {true, 1, kSoap}, {false, 2, kBrush1}, {true, 2, kBrush1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
-        // Level 1 from a fresh install; level 16 as a player who has got that far.
-        Harness h(c.level == 1 ? velmora::SessionOptions{} : reachedLevel(c.level));
-        h.advance(1.5);
-        h.tapNode("play");
-        h.advance(4.0);
-        ASSERT_NE(h.find("house1"), nullptr);  // on the map
-
-        std::ifstream script(velmora::levelScript(VELMORA_SOURCE_DIR "/walkthrough", c.level));
-        ASSERT_TRUE(script);
-        std::ostringstream out;
-        velmora::ScriptResult r = velmora::ScriptRunner(h, out).run(script);
-        ASSERT_EQ(r.status, 0) << r.error;
-        ASSERT_EQ(h.dump()["scene"], c.scene);
-        EXPECT_EQ(h.store().getInteger("UnlockLevel"), c.level + 1);
-        EXPECT_EQ(h.store().getInteger("NewOpenLevel"), c.level + 1);
-        Node& next = h.node("next");
-        ASSERT_GT(next.scaleX(), 0.85f);
-
-        h.tap(h.centreOf(next));
-        h.advance(2.0);
-        ASSERT_NE(h.screen<LevelScroll>(), nullptr);
-        const std::string opened = std::to_string(c.level + 1);
-        EXPECT_EQ(h.node("house" + opened).opacity(), 255);
-        EXPECT_EQ(h.node("lock" + opened).opacity(), 0);
-        EXPECT_GT(h.node("house" + opened).numberOfRunningActions(), 0);  // the new house pulses
-        EXPECT_EQ(h.node("house" + std::to_string(c.level + 2)).opacity(), 0);
-        EXPECT_EQ(h.missing(), std::vector<std::string>{});
+        SCOPED_TRACE(testing::Message() << (c.groom ? "groom" : "bride") << " tool " << c.tool);
+        Spa f(c.groom);
+        f.toPage(c.page);
+        f.s->panel().setState(c.tool, ToolState::Usable);
+        if (c.tool == kBrush1) f.h.node("dirt").setOpacity(0);  // washed off by the first steps
+        const Texture& before = f.h.frame();
+        std::vector<uint32_t> shown(before.pixels(), before.pixels() + 768 * 1024);
+        f.downOn(c.tool);
+        ASSERT_EQ(f.s->rub().activeTool, c.tool);
+        f.s->eyeBlink(false);  // the eyes close on the pick, as they should
+        const Texture& after = f.h.frame();
+        int changed = 0;
+        // Above the panel and the tool in hand.
+        for (int row = 0; row < 1024 - 320; ++row)
+            for (int x = 0; x < 768; ++x) {
+                uint32_t a = shown[size_t(row) * 768 + size_t(x)], b = after.pixels()[size_t(row) * 768 + size_t(x)];
+                for (int shift = 0; shift < 32; shift += 8)
+                    if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 24) {
+                        ++changed;
+                        break;
+                    }
+            }
+        EXPECT_LT(changed, 50);
     }
 }

@@ -1,9 +1,7 @@
 // The groom's outfit level: the starting outfit from the look slot, choosing from the panel, Done,
-// and the shared picture; and the level played from the map with its walkthrough.
+// and the shared picture. (The walkthrough test plays it from the map.)
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "app/Globals.h"
 #include "app/SceneKit.h"
@@ -14,15 +12,15 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/ScrollView.h"
 #include "levels/studio/DressupMan.h"
-#include "platform/headless/Demo.h"
-#include "platform/headless/ScriptRunner.h"
 #include "screens/HintAnimation.h"
 #include "tests/support/Harness.h"
+#include "tests/support/SoundLog.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 using velmora::test::Harness;
 using velmora::test::reachedLevel;
+using velmora::test::takeEffectStarts;
 
 namespace {
 constexpr double kOpeningShow = 5.0;
@@ -30,19 +28,11 @@ constexpr double kOpeningShow = 5.0;
 // The level started straight away (the map's own way in is covered by the walkthrough test).
 DressupMan* startLevel(Harness& h, int slot11) {
     MaintainedItem[11] = slot11;
-    changeScene(SceneFrame::createScene<DressupMan>());
-    h.frames(1);
-    return h.screen<DressupMan>();
+    return h.startLevel<DressupMan>(19);
 }
 
 std::string outfitShown(Harness& h) { return h.node("outfit").picture(); }
 
-int effectsPlayed(Harness& h, const std::string& file) {
-    int n = 0;
-    for (const SoundEvent& e : h.audio().log().takeEvents())
-        if (e.kind == SoundEvent::Kind::EffectStarted && e.file == file) ++n;
-    return n;
-}
 
 // Brings item n of the panel into view and taps it.
 void tapItem(Harness& h, int n) {
@@ -115,18 +105,18 @@ TEST(DressupMan, OutfitOneCountsAsWornAtFirstAndChoosingNeverWritesTheSlot) {
     // The level counts outfit 1 as worn, whatever the slot dressed him in.
     tapItem(h, 1);
     EXPECT_EQ(outfitShown(h), "ManDress_Use13.png");
-    EXPECT_EQ(effectsPlayed(h, "PARTICLE2.mp3"), 0);
+    EXPECT_EQ(takeEffectStarts(h, "PARTICLE2.mp3"), 0);
 
     for (int n : {2, 3, 10, 1}) {
         tapItem(h, n);
         EXPECT_EQ(outfitShown(h), "ManDress_Use1" + std::to_string(n) + ".png");
         EXPECT_EQ(level->wornOutfit(), n);
-        EXPECT_EQ(effectsPlayed(h, "PARTICLE2.mp3"), 1);
+        EXPECT_EQ(takeEffectStarts(h, "PARTICLE2.mp3"), 1);
         h.advance(0.5);
     }
     // Choosing what he wears now does nothing.
     tapItem(h, 1);
-    EXPECT_EQ(effectsPlayed(h, "PARTICLE2.mp3"), 0);
+    EXPECT_EQ(takeEffectStarts(h, "PARTICLE2.mp3"), 0);
     // The choice is not kept: the look slot still gives the photo studio the starting outfit.
     EXPECT_EQ(MaintainedItem[11], 3);
 }
@@ -143,7 +133,7 @@ TEST(DressupMan, ATapThatScrollsThePanelChoosesNothing) {
     EXPECT_NE(panel.innerContainerPosition(), before);
     EXPECT_EQ(level->wornOutfit(), 1);
     EXPECT_EQ(outfitShown(h), "ManDress_Use11.png");
-    EXPECT_EQ(effectsPlayed(h, "PARTICLE2.mp3"), 0);
+    EXPECT_EQ(takeEffectStarts(h, "PARTICLE2.mp3"), 0);
 }
 
 TEST(DressupMan, DoneBeforeAnyChoiceCompletesTheLevel) {
@@ -220,32 +210,4 @@ TEST(DressupMan, TheSharedPictureLiftsTheGroomAndLeavesTheScreenAsItWas) {
     EXPECT_NEAR(inPicture.right, onScreen.right + 35, 2);
     EXPECT_NEAR(inPicture.top, unsqueezed(onScreen.top) + float(iWidth), 2.5);
     EXPECT_NEAR(inPicture.bottom, unsqueezed(onScreen.bottom) + float(iWidth), 2.5);
-}
-
-TEST(DressupMan, TheWalkthroughPlaysTheLevelFromTheMap) {
-    Harness h(reachedLevel(19));
-    // From the title to the map, which the walkthrough starts on once it has shown for a while.
-    h.advance(3.0);
-    h.tapNode("play");
-    h.advance(4.0);
-    ASSERT_STREQ(h.scene()->children().front()->kind(), "LevelScroll");
-
-    std::ifstream in(velmora::levelScript(VELMORA_SOURCE_DIR "/walkthrough", 19));
-    ASSERT_TRUE(in);
-    std::ostringstream out;
-    velmora::ScriptResult r = velmora::ScriptRunner(h, out).run(in);
-    ASSERT_EQ(r.status, 0) << r.error;
-    ASSERT_NE(h.screen<DressupMan>(), nullptr);
-    EXPECT_EQ(h.store().getInteger("UnlockLevel"), 20);
-    EXPECT_EQ(h.store().getInteger("NewOpenLevel"), 20);
-    Node& next = h.node("next");
-    ASSERT_EQ(next.scaleX(), 1);
-    ASSERT_TRUE(next.isVisible());
-    EXPECT_EQ(h.missing(), std::vector<std::string>{});
-
-    // Next leads back to the map, where house 20 is now open.
-    h.tap(h.centreOf(next));
-    h.advance(2.0);
-    ASSERT_NE(h.find("house20"), nullptr);
-    EXPECT_EQ(h.node("house20").opacity(), 255);
 }

@@ -1,4 +1,4 @@
-#include "levels/spa/RubToClear.h"
+#include "levels/common/RubToClear.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,10 +8,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "levels/common/LevelScene.h"
 
 using namespace engine;
 
-void RubToClear::attach(Node& layer) {
+void RubToClear::attach(LevelScene& layer) {
     layer_ = &layer;
     Size size = config_.canvasSize;
     rubCanvas = layer.addChild(RenderTexture::create(int(size.width), int(size.height)), config_.canvasZ);
@@ -24,24 +25,18 @@ void RubToClear::attach(Node& layer) {
 
 void RubToClear::addDummyPoint(std::span<const Vec2> points) { dummyPoints.assign(points.begin(), points.end()); }
 
-void RubToClear::visitCharacter(std::span<const Vec2> points, std::span<Node* const> look,
-                                std::initializer_list<Node*> fitted) {
+void RubToClear::visitCharacter(std::span<const Vec2> points, std::span<Node* const> look) {
     addDummyPoint(points);
-    // Nodes draw into the canvas through their parents' transforms, so the screen-fit squeeze is
-    // lifted first: the canvas then holds the look in the layer's own coordinates, and shows it
-    // squeezed exactly as the nodes below it are.
-    std::vector<float> saved;
-    for (Node* n : fitted) {
-        saved.push_back(n->scaleY());
-        n->setScaleY(1);
-    }
-    rubCanvas->begin();
-    for (Node* n : look)
-        if (n) rubCanvas->drawNode(*n);
-    rubCanvas->end();
-    RenderTexture::flushRenderer();
-    size_t i = 0;
-    for (Node* n : fitted) n->setScaleY(saved[i++]);
+    // Nodes draw into the canvas through their parents' transforms, so the layer's squeeze is lifted
+    // first: the canvas then holds the look in the layer's own coordinates, and shows it squeezed
+    // exactly as the nodes below it are.
+    layer_->atLayerScale([&] {
+        rubCanvas->begin();
+        for (Node* n : look)
+            if (n) rubCanvas->drawNode(*n);
+        rubCanvas->end();
+        RenderTexture::flushRenderer();
+    });
 }
 
 void RubToClear::touchMoved(Vec2 touch, Vec2 markerOffset) {

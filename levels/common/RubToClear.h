@@ -5,17 +5,22 @@
 // character) shows through along the stroke. Progress is a list of target points (dummyPoints)
 // struck off when the tool's hit box (brushMarker) covers them; the step is done when few are left.
 //
-// A level owns one RubToClear, describes itself with one Config literal, and calls, in its touch
-// handlers: touchBegan, then per drag placeMarker + MaskAction (+ rubSound), and complete() when
-// MaskAction reports the threshold reached.
+// A level owns one RubToClear, describes itself with one Config literal, attaches it to its layer,
+// and calls, in its touch handlers: touchBegan, then per drag touchMoved + MaskAction (+ rubSound),
+// and complete() when MaskAction reports the threshold reached.
+//
+// The promise of the snapshot: nothing changes on screen when it is taken. So the look drawn into
+// the canvas starts with what lies under the whole of the new look's picture (the level's
+// background), not only the character: a foam or mask picture reaching past the character's outline
+// stays hidden until the tool gets there.
 #include <functional>
-#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 
+class LevelScene;
 namespace engine {
 class Node;
 class RenderTexture;
@@ -60,7 +65,7 @@ public:
 
     // Builds the canvas and the marker on the level layer. Call after the character nodes and the
     // revealLayer have been added, so that the canvas covers them.
-    void attach(engine::Node& layer);
+    void attach(LevelScene& layer);
 
     // ---- state the level reads and sets
     std::vector<engine::Vec2> dummyPoints;
@@ -84,11 +89,10 @@ public:
     // ---- operations
     // The fill: empties dummyPoints and appends the level's points in their order.
     void addDummyPoint(std::span<const engine::Vec2> points);
-    // The snapshot: fills the points, then draws `look` (in order, the character first) into the
-    // canvas at design scale. `fitted` are the nodes the level squeezes to fit the screen (its layer,
-    // its background); their vertical scale is 1 while drawing and restored afterwards.
-    void visitCharacter(std::span<const engine::Vec2> points, std::span<engine::Node* const> look,
-                        std::initializer_list<engine::Node*> fitted);
+    // The snapshot: fills the points, then draws `look` (in order: the background, the character,
+    // what lies on it now) into the canvas, with the layer's screen-fit squeeze lifted while it draws
+    // (nodes draw through their parents' transforms), so the canvas shows them as they are on screen.
+    void visitCharacter(std::span<const engine::Vec2> points, std::span<engine::Node* const> look);
     // Touch-down: the stroke starts here.
     void touchBegan(engine::Vec2 touch) { previousPoint = touch; }
     // Drag: the stroke's new end, and the hit box at the touch plus the tool's marker offset.
@@ -113,5 +117,5 @@ private:
     bool strike();
 
     Config config_;
-    engine::Node* layer_ = nullptr;
+    LevelScene* layer_ = nullptr;
 };

@@ -1,14 +1,16 @@
 // The rub-to-clear mechanic on its own: stamps, strikes, the threshold and the snapshot, in every
 // configuration the grooming levels use.
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
-#include "app/SceneFrame.h"
 #include "app/SceneKit.h"
 #include "engine/app/Engine.h"
 #include "engine/graphics/Texture.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
-#include "levels/spa/RubToClear.h"
+#include "levels/common/LevelScene.h"
+#include "levels/common/RubToClear.h"
 #include "tests/support/Harness.h"
 
 using namespace engine;
@@ -16,15 +18,15 @@ using velmora::test::Harness;
 
 namespace {
 
-// A level layer squeezed to fit the screen, as the levels are, with a rub on it.
-class RubLevel : public SceneFrame {
+// A level squeezed to fit the screen (layer 0.8, background 1.26), with a rub on it.
+class RubLevel : public LevelScene {
 public:
     const char* kind() const override { return "RubLevel"; }
     std::unique_ptr<RubToClear> rub;
 
 protected:
-    bool build() override {
-        setScaleY(0.8f);
+    bool buildLevel() override {
+        addBackground("spa_bg.jpg");
         return true;
     }
 };
@@ -35,7 +37,7 @@ struct Fixture {
     RubToClear* rub = nullptr;
 
     explicit Fixture(RubToClear::Config config = {}) {
-        Engine::get().replaceScene(SceneFrame::createScene<RubLevel>());
+        Engine::get().replaceScene(LevelScene::createScene<RubLevel>(0));
         h.frames(1);
         level = h.screen<RubLevel>();
         level->rub = std::make_unique<RubToClear>(config);
@@ -144,7 +146,7 @@ TEST(RubToClear, SnapshotDrawsAtDesignScaleAndKeepsTheScreenFit) {
     Sprite* character = f.level->addChild(Sprite::createWithTexture(texture));
     character->setPosition(384, 200);
     Node* nodes[] = {character};
-    f.rub->visitCharacter(std::vector<Vec2>{{1, 2}, {3, 4}}, nodes, {f.level});
+    f.rub->visitCharacter(std::vector<Vec2>{{1, 2}, {3, 4}}, nodes);
     EXPECT_FLOAT_EQ(f.level->scaleY(), 0.8f);
     EXPECT_EQ(f.rub->dummyPoints.size(), 2u);
     // In the layer's own coordinates: the picture covers 374..394 x 190..210 of the canvas.
@@ -153,4 +155,25 @@ TEST(RubToClear, SnapshotDrawsAtDesignScaleAndKeepsTheScreenFit) {
     EXPECT_EQ(f.alpha(384, 213), 0);
     // The canvas shows it where the layer shows the character: both squeezed alike.
     EXPECT_EQ(f.h.toWindow(*f.rub->rubCanvas, {384, 200}), f.h.toWindow(*f.level, {384, 200}));
+}
+
+TEST(RubToClear, ASnapshotOfTheStretchedBackgroundChangesNothingOnScreen) {
+    Fixture f;
+    f.rub->rubCanvas->clear(0, 0, 0, 0);
+    const Texture& before = f.h.frame();
+    std::vector<uint32_t> shown(before.pixels(), before.pixels() + 768 * 1024);
+    Node* look[] = {f.level->background()};
+    f.rub->visitCharacter(std::vector<Vec2>{}, look);
+    EXPECT_FLOAT_EQ(f.level->background()->scaleY(), 1.26f);
+    // Where the canvas lies (y 102 to 922 on screen) it now shows its copy of the background: the
+    // same picture, only filtered once more.
+    const Texture& after = f.h.frame();
+    int off = 0;
+    for (int y = 110; y < 915; y += 3)
+        for (int x = 0; x < 768; x += 3) {
+            uint32_t a = shown[size_t(y) * 768 + size_t(x)], b = after.pixels()[size_t(y) * 768 + size_t(x)];
+            for (int shift = 0; shift < 32; shift += 8)
+                if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 24) ++off;
+        }
+    EXPECT_EQ(off, 0);
 }

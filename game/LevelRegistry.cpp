@@ -1,0 +1,66 @@
+#include "game/LevelRegistry.h"
+
+#include <iterator>
+
+#include "app/Globals.h"
+#include "app/SceneKit.h"
+#include "levels/common/LevelScene.h"
+
+// Level scenes: each level that joins the game adds its header here and names it in its row.
+#include "levels/spa/SpaView.h"
+#include "levels/studio/DressupMan.h"
+
+using enum LevelVariant;
+
+namespace {
+template <class T>
+constexpr auto scene = &LevelScene::createScene<T>;
+
+// clang-format off
+constexpr LevelEntry kLevels[] = {
+    /*  1 */ {"the bride's face spa",       Keep, false, scene<SpaView>},
+    /*  2 */ {"the bride's hair spa",       Hand, false, nullptr},  // HairSalon
+    /*  3 */ {"waxing the bride's arms",    Hand, false, nullptr},  // LegWexing
+    /*  4 */ {"cleaning the bride's hand",  Hand, false, nullptr},  // HandCleanView
+    /*  5 */ {"nail art on her hand",       Hand, false, nullptr},  // NailArt
+    /*  6 */ {"waxing the bride's legs",    Foot, false, nullptr},  // LegWexing
+    /*  7 */ {"cleaning the bride's foot",  Foot, false, nullptr},  // HandCleanView
+    /*  8 */ {"nail art on her foot",       Foot, false, nullptr},  // NailArt
+    /*  9 */ {"the bride's haldi",          Hand, false, nullptr},  // HaldiRasam
+    /* 10 */ {"mehndi on her hand",         Hand, true,  nullptr},  // MehndiRasam
+    /* 11 */ {"mehndi on her foot",         Foot, true,  nullptr},  // MehndiRasam
+    /* 12 */ {"the bride's makeup",         Keep, false, nullptr},  // MakeOver
+    /* 13 */ {"the bride's hairstyle",      Keep, false, nullptr},  // HairPopup
+    /* 14 */ {"the bride's dress",          Keep, false, nullptr},  // DressupGirl
+    /* 15 */ {"the groom at the barber",    Keep, false, nullptr},  // MenBarber
+    /* 16 */ {"the groom's face spa",       Keep, false, scene<MenSpaView>},
+    /* 17 */ {"the groom's hair spa",       Keep, false, nullptr},  // MenHairSpa
+    /* 18 */ {"the groom's haldi",          Foot, false, nullptr},  // HaldiRasam
+    /* 19 */ {"the groom's outfit",         Keep, false, scene<DressupMan>},
+    /* 20 */ {"the wedding",                Keep, false, nullptr},  // WeddingRasam
+    /* 21 */ {"the photo studio",           Keep, false, nullptr},  // Photograph
+};
+// clang-format on
+static_assert(std::size(kLevels) == 21);
+}  // namespace
+
+std::span<const LevelEntry> LevelTable() { return kLevels; }
+
+const LevelEntry* FindLevel(int level) {
+    return level >= 1 && level <= int(std::size(kLevels)) ? &kLevels[level - 1] : nullptr;
+}
+
+bool IsPlayable(int level) {
+    const LevelEntry* row = FindLevel(level);
+    return row && row->scene;
+}
+
+bool LaunchLevel(int level) {
+    const LevelEntry* row = FindLevel(level);
+    if (!row) return false;
+    if (row->variant != Keep) isHandView = row->variant == Hand;
+    if (row->clearsDesign) SeletedDesign = 0;
+    if (!row->scene) return false;
+    changeScene(row->scene(level));
+    return true;
+}

@@ -1,0 +1,139 @@
+#include "levels/common/ToolPanel.h"
+
+#include <string>
+
+#include "app/Globals.h"
+#include "app/SceneKit.h"
+#include "engine/action/Actions.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+
+namespace {
+constexpr float kWindowWidth = 768;
+constexpr Vec2 kParked{10000, 10000};
+constexpr uint8_t opacityOf(ToolState s) { return s == ToolState::Usable ? 255 : 254; }
+}  // namespace
+
+void ToolPanel::build(Node& layer, float drop, int firstOffPanel, int z) {
+    layer_ = &layer;
+    drop_ = drop;
+    thumbnails_.assign(slots_.size(), nullptr);
+    tools_.assign(slots_.size(), nullptr);
+    states_.assign(slots_.size(), ToolState::Locked);
+    for (int i = 0; i < size(); ++i) {
+        Vec2 at = rest(i) + Vec2{i >= firstOffPanel ? kWindowWidth : 0, 0};
+        Sprite* t = named(createSprite(&layer, slot(i).thumbnail, at, z), "thumbnail" + std::to_string(i));
+        t->setOpacity(opacityOf(ToolState::Locked));
+        thumbnails_[size_t(i)] = t;
+    }
+    for (int i = 0; i < size(); ++i)
+        if (slot(i).tool) tools_[size_t(i)] = named(createSprite(&layer, slot(i).tool, kParked, z), slot(i).name);
+}
+
+Vec2 ToolPanel::rest(int i) const { return slot(i).rest - Vec2{0, drop_}; }
+
+void ToolPanel::setState(int i, ToolState state) {
+    states_[size_t(i)] = state;
+    thumbnails_[size_t(i)]->setOpacity(opacityOf(state));
+}
+
+void ToolPanel::setState(std::span<const int> slots, ToolState state) {
+    for (int i : slots) setState(i, state);
+}
+
+int ToolPanel::pickAt(Vec2 touch) const {
+    for (int i = 0; i < size(); ++i) {
+        Sprite* t = thumbnails_[size_t(i)];
+        if (t->isVisible() && state(i) == ToolState::Usable && t->boundingBox().contains(touch))
+            return slot(i).picks >= 0 ? slot(i).picks : i;
+    }
+    return -1;
+}
+
+void ToolPanel::take(int tool, Vec2 touch) {
+    thumbnails_[size_t(tool)]->setVisible(false);
+    if (Sprite* inHand = tools_[size_t(tool)]) {
+        inHand->stopAllActions();
+        inHand->setPosition(touch + slot(tool).pickOffset.value_or(slot(tool).handOffset));
+    }
+}
+
+void ToolPanel::follow(int tool, Vec2 touch) {
+    if (Sprite* inHand = tools_[size_t(tool)]) inHand->setPosition(touch + slot(tool).handOffset);
+}
+
+void ToolPanel::flyHome(int tool, ActionPtr then) {
+    Sprite* inHand = tools_[size_t(tool)];
+    if (!inHand) return;
+    std::vector<ActionPtr> steps;
+    steps.push_back(MoveTo::create(0.3f, thumbnails_[size_t(tool)]->position()));
+    steps.push_back(Place::create(kParked));
+    if (then) steps.push_back(std::move(then));
+    inHand->runAction(Sequence::create(std::move(steps)));
+}
+
+void ToolPanel::showThumbnailSoon(int tool) {
+    Sprite* t = thumbnails_[size_t(tool)];
+    layer_->scheduleOnce([t] { t->setVisible(true); }, 0.3f, "ShowThumbnail" + std::to_string(tool));
+}
+
+void ToolPanel::putBack(int tool, ActionPtr then) {
+    showThumbnailSoon(tool);
+    flyHome(tool, std::move(then));
+}
+
+void ToolPanel::turnPage(const PageTurn& turn, std::function<void()> then) {
+    const float s = turn.seconds;
+    auto reentry = [&turn](int slot) -> const ToolReentry* {
+        for (const ToolReentry& r : turn.ready)
+            if (r.slot == slot) return &r;
+        return nullptr;
+    };
+    auto comesIn = [&turn](int slot) {
+        for (int i : turn.in)
+            if (i == slot) return true;
+        return false;
+    };
+    for (int i : turn.out) {
+        Sprite* t = thumbnails_[size_t(i)];
+        std::vector<ActionPtr> steps;
+        steps.push_back(MoveBy::create(s, {-kWindowWidth, 0}));
+        if (const ToolReentry* r = reentry(i))
+            steps.push_back(Place::create({rest(i).x + kWindowWidth + r->dx, t->position().y}));
+        // A slot that goes out and comes straight back in makes one journey.
+        if (comesIn(i)) steps.push_back(MoveBy::create(s, {-kWindowWidth, 0}));
+        t->runAction(Sequence::create(std::move(steps)));
+    }
+    for (int i : turn.in) {
+        bool wentOut = false;
+        for (int o : turn.out) wentOut |= o == i;
+        if (wentOut) continue;
+        thumbnails_[size_t(i)]->runAction(
+            Sequence::create(DelayTime::create(s), MoveBy::create(s, {-kWindowWidth, 0})));
+    }
+    std::vector<int> usable(turn.usable.begin(), turn.usable.end());
+    layer_->scheduleOnce(
+        [this, usable, then = std::move(then)] {
+            for (int i : usable) setState(i, ToolState::Usable);
+            if (then) then();
+        },
+        2 * s, "TurnPage");
+}
+
+std::vector<const Node*> ToolPanel::onPanel() const {
+    std::vector<const Node*> shown;
+    for (Sprite* t : thumbnails_) {
+        float x = t->position().x;
+        if (t->isVisible() && x >= 0 && x <= kWindowWidth) shown.push_back(t);
+    }
+    return shown;
+}
+
+float PanelDrop(float usualDrop, float panelY, const ScreenFit& fit) {
+    if (!isIphoneX) return usualDrop;
+    // On screen a layer point y shows at 512 + (y - 512) * scale: keep the panel line where it is on
+    // the usual frames.
+    float onScreen = (panelY - usualDrop - 512) * fit.usual.layerScaleY;
+    return panelY - 512 - onScreen / fit.tall.layerScaleY;
+}
