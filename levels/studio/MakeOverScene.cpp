@@ -1,0 +1,138 @@
+#include "levels/studio/MakeOverScene.h"
+
+
+#include "app/Globals.h"
+#include "app/SceneKit.h"
+#include "engine/action/Actions.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ScrollView.h"
+#include "levels/studio/MakeOverData.h"
+#include "screens/HintAnimation.h"
+
+using namespace engine;
+using namespace makeover;
+
+float MakeOverScene::topRow(float base) { return base + float(iWidth) / 1.7f + float(iWidthX); }
+float MakeOverScene::bottomRow(float base) { return base - float(iWidth) - 1.37f * float(iWidthX); }
+
+bool MakeOverScene::panelReady() const { return itemPanel_ && itemPanel_->ready(); }
+
+void MakeOverScene::addOverlay() {
+    overlay_ = addChild(SceneFrame::create<HintAnimation>(), kOverlayZ);
+    overlay_->setName("overlay");
+}
+
+void MakeOverScene::addBackground() {
+    background_ = createBackground(this, "ShringarBG.jpg");
+    background_->setName("background");
+}
+
+void MakeOverScene::addBride(const BrideLookTable& table, bool wearSavedLips) {
+    bride_ = addChild(Layer::create());
+    bride_->setName("bride");
+    look_ = BuildBrideLook(bride_, table, wearSavedLips);
+}
+
+void MakeOverScene::addItemPanel(int z, const ThumbnailPanel::Pictures& pictures) {
+    backdrop_ = createSprite(this, "GDPanel.png", kBackdrop, 1.0f, kBackdropScaleY);
+    backdrop_->setName("backdrop");
+    ThumbnailPanel::Config config;
+    config.start = kItemPanelStart;
+    config.slide = kItemPanelSlide;
+    config.size = kItemPanelSize;
+    config.inner = kItemPanelInner;
+    config.buttonSize = kButtonSize;
+    config.itemScale = kItemScale;
+    config.items = kItems;
+    config.firstItem = {kItemX, kItemTopY};
+    config.itemStep = {0, -kItemStep};
+    config.entrySound = "PanelEntry.mp3";
+    config.showWait = kShowWait;
+    config.showScrollDown = kShowScrollDown;
+    config.showPause = kShowPause;
+    config.showSlide = kShowSlide;
+    config.showScrollUp = kShowScrollUp;
+    config.showSettle = kShowSettle;
+    config.swapSlide = kSwapSlide;
+    config.swapScroll = kSwapScroll;
+    config.swapPause = kSwapPause;
+    itemPanel_ = ThumbnailPanel::create(this, config, z, pictures,
+                                        [this](Button* sender, Button::TouchEventType type) { SelectItem(sender, type); });
+    itemPanel_->startOpeningShow();
+}
+
+void MakeOverScene::addStrip() {
+    strip_ = createSprite(this, "spa_panel.png", {kStripX, bottomRow(kStripY)});
+    strip_->setName("strip");
+}
+
+ScrollView* MakeOverScene::addCategoryPanel(Size size, float y, bool bounce,
+                                            const std::function<std::string(int k)>& picture, const Vec2* buttons,
+                                            int count) {
+    auto view = ScrollView::create();
+    view->setDirection(ScrollView::Direction::Horizontal);
+    view->setContentSize(size);
+    view->setInnerContainerSize({2 * kWindowWidth, size.height});
+    view->setBounceEnabled(bounce);
+    view->setSwallowTouches(false);
+    categoryPanel_ = addChild(std::move(view));
+    categoryPanel_->setName("categorypanel");
+    categoryPanel_->setPosition(0, bottomRow(y));
+    for (int k = 1; k <= count; ++k) {
+        auto button = Button::create(picture(k));
+        button->setContentSize(kButtonSize);
+        button->setZoomOnPress(false);
+        button->setCallback([this](Button* sender, Button::TouchEventType type) { MainItemSelect(sender, type); });
+        Button* raw = categoryPanel_->addChild(std::move(button), 0, k);
+        raw->setName("category" + std::to_string(k));
+        raw->setPosition(buttons[k - 1]);
+    }
+    return categoryPanel_;
+}
+
+void MakeOverScene::startCategoryShow() {
+    categoryPanel_->scrollToRight(kCategoryShowRight, true);
+    categoryPanel_->runAction(Sequence::create(DelayTime::create(kCategoryShowPause), CallFunc::create([this] {
+                                                   categoryPanel_->scrollToLeft(kCategoryShowLeft, true);
+                                               })));
+}
+
+void MakeOverScene::fitToFrame() {
+    layerScaleY_ = isIphoneX ? kTallLayerScaleY : kLayerScaleY;
+    backgroundScaleY_ = isIphoneX ? kTallBackgroundScaleY : kBackgroundScaleY;
+    setScaleY(layerScaleY_);
+    background_->setScaleY(backgroundScaleY_);
+}
+
+void MakeOverScene::atFullHeight(const std::function<void()>& draw) {
+    setScaleY(1);
+    background_->setScaleY(1);
+    draw();
+    setScaleY(layerScaleY_);
+    background_->setScaleY(backgroundScaleY_);
+}
+
+void MakeOverScene::setMark(Sprite* layer, Mark mark) {
+    for (int r = 0; r < BrideLook::kRows; ++r) {
+        if (look_.rows[r] != layer) continue;
+        marks_[r] = mark;
+        layer->setTag(mark == Mark::Applied ? kAppliedTag : mark == Mark::Passed ? kPassedTag : 0);
+    }
+}
+
+MakeOverScene::Mark MakeOverScene::mark(const Sprite* layer) const {
+    for (int r = 0; r < BrideLook::kRows; ++r)
+        if (look_.rows[r] == layer) return marks_[r];
+    return Mark::None;
+}
+
+void MakeOverScene::passCompletion(Sprite* forward) {
+    forward->stopAllActions();
+    forward->setScale(1);
+    const float sx = forward->scaleX(), sy = forward->scaleY();
+    forward->runAction(RepeatForever::create(
+        Sequence::create(ScaleTo::create(kForwardPulseSeconds, sx - kForwardPulseBy, sy - kForwardPulseBy),
+                         ScaleTo::create(kForwardPulseSeconds, sx, sy))));
+    playEffect("PARTICLE2.mp3");
+    addParticle(this, "NewFullScreen.plist", {384, 512}, kEffectZ);
+}
