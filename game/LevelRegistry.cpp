@@ -9,6 +9,7 @@
 // Level scenes: each level that joins the game adds its header here and names it in its row.
 #include "levels/spa/SpaView.h"
 #include "levels/studio/DressupMan.h"
+#include "levels/studio/MakeOver.h"
 
 using enum LevelVariant;
 
@@ -29,7 +30,7 @@ constexpr LevelEntry kLevels[] = {
     /*  9 */ {"the bride's haldi",          Hand, false, nullptr},  // HaldiRasam
     /* 10 */ {"mehndi on her hand",         Hand, true,  nullptr},  // MehndiRasam
     /* 11 */ {"mehndi on her foot",         Foot, true,  nullptr},  // MehndiRasam
-    /* 12 */ {"the bride's makeup",         Keep, false, nullptr},  // MakeOver
+    /* 12 */ {"the bride's makeup",         Keep, false, scene<MakeOver>},
     /* 13 */ {"the bride's hairstyle",      Keep, false, nullptr},  // HairPopup
     /* 14 */ {"the bride's dress",          Keep, false, nullptr},  // DressupGirl
     /* 15 */ {"the groom at the barber",    Keep, false, nullptr},  // MenBarber

@@ -29,12 +29,11 @@ std::string lipstickPicture(int n) { return numbered("LipstickThumb%d.png", n); 
 constexpr Vec2 kParked{10000, 10000};
 }  // namespace
 
-bool MakeOver::build() {
+bool MakeOver::buildLevel() {
     currentCategory_ = 1;
-    addOverlay();
-    nextArrow_ = createSprite(this, "Btnnext.png", {kForwardButton.x, topRow(kForwardButton.y)}, kButtonZ);
+    nextArrow_ = createSprite(this, "Btnnext.png", {kNextArrow.x, topRow(kNextArrow.y)}, kButtonZ);
     nextArrow_->setName("nextarrow");
-    addBackground();
+    addVanity();
     addBride(kMakeOverLook, false);
 
     lipsMask_ = createSprite(this, "BurnSprite.png", kMakeOverLook[Row::kLips].at, kMaskZ);
@@ -46,7 +45,7 @@ bool MakeOver::build() {
     // visit the slot's lipstick (the lips row then shows nothing until a colour is chosen).
     Sprite* lips = look_[Row::kLips];
     const bool saved = HasSavedLips() && WearSavedLips(lips);
-    atFullHeight([&] {
+    atLayerScale([&] {
         lipsOverlay_->begin();
         lipsOverlay_->drawNode(*lips);
         lipsOverlay_->end();
@@ -78,7 +77,6 @@ bool MakeOver::build() {
     hintHand_->setName("hinthand");
 
     scheduleUpdate();
-    fitToFrame();
     return true;
 }
 
@@ -128,7 +126,7 @@ void MakeOver::chooseMakeup(Button* sender, int k, int n) {
     layer->setVisible(true);
     setMark(layer, Mark::Applied);
     MaintainedItem[category.slot] = n;
-    overlay_->Appriciations(kPraiseDelay);
+    overlay()->Appriciations(kPraiseDelay);
     for (Vec2 at : category.sparkles) {
         playEffect("Sparkle 1.mp3");
         addParticle(this, "sucessParticles.plist", at, kEffectZ);
@@ -166,7 +164,7 @@ void MakeOver::bakeLips() {
     // now and the row under it can take the new colour.
     auto copy = RenderTexture::create(int(kWindowWidth), 1024);
     copy->setPosition(384, 512);
-    atFullHeight([&] {
+    atLayerScale([&] {
         copy->begin();
         copy->drawNode(*lipsOverlay_);
         copy->end();
@@ -236,7 +234,7 @@ void MakeOver::leave() {
     leaving_ = true;
     nextArrow_->setOpacity(254);
     Masking();
-    scheduleOnce([] { changeScene(SceneFrame::createScene<MakeOver2>()); }, kLeaveDelay, "ToMakeOver2");
+    scheduleOnce([this] { changeScene(LevelScene::createScene<MakeOver2>(level())); }, kLeaveDelay, "ToMakeOver2");
 }
 
 void MakeOver::Masking() {
@@ -244,7 +242,7 @@ void MakeOver::Masking() {
     flushTextures();
     auto capture = RenderTexture::create(int(kWindowWidth), 1024);
     capture->setPosition(384, 512);
-    atFullHeight([&] {
+    atLayerScale([&] {
         capture->begin();
         capture->drawNode(*look_[Row::kLips]);
         capture->drawNode(*lipsOverlay_);
@@ -260,7 +258,7 @@ void MakeOver::saveFinalLips() {
     if (captured->texture()->empty()) return;
     captured->setPosition(lipsMask_->position());
     std::unique_ptr<Sprite> cut;
-    atFullHeight([&] { cut = maskedSpriteWithSprite(*captured, *lipsMask_, 0, 0); });
+    atLayerScale([&] { cut = maskedSpriteWithSprite(*captured, *lipsMask_, 0, 0); });
     flushTextures();
     const Size size = cut->contentSize();
     auto file = RenderTexture::create(int(size.width), int(size.height));

@@ -36,7 +36,8 @@ public:
     engine::RenderTexture* lipsOverlay() const { return lipsOverlay_; }
 
 protected:
-    bool build() override;
+    bool buildLevel() override;
+    std::vector<const engine::Node*> topButtons() const override { return {nextArrow_}; }
     bool onTouchBegan() override;
     void onTouchMoved() override;
     void onTouchEnded() override;

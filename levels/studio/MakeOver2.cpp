@@ -5,9 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/AdHelper.h"
 #include "app/Globals.h"
-#include "app/Progress.h"
 #include "app/SceneKit.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
@@ -28,18 +26,17 @@ std::string numbered(const char* format, int a, int b) {
 std::string thumbnail(int category, int n) { return numbered("ShringarThumb%d%d.png", category, n); }
 }  // namespace
 
-bool MakeOver2::build() {
+bool MakeOver2::buildLevel() {
     currentCategory_ = 1;
-    addOverlay();
     share_ = createSprite(this, "Btnshare.png", {kShareButton.x, topRow(kShareButton.y)}, kButtonZ);
     share_->setName("share");
     share_->setScale(0);
     backArrow_ = createSprite(this, "Btnnext.png", {kBackArrow.x, topRow(kBackArrow.y)}, kButtonZ);
     backArrow_->setName("backarrow");
     backArrow_->setFlippedX(true);
-    doneButton_ = createSprite(this, "Done_btn.png", {kForwardButton.x, topRow(kForwardButton.y)}, kButtonZ);
+    doneButton_ = createSprite(this, "Done_btn.png", {kDoneButton.x, topRow(kDoneButton.y)}, kButtonZ);
     doneButton_->setName("done");
-    addBackground();
+    addVanity();
     addBride(kMakeOver2Look, true);
     addItemPanel(0, [](int n) { return thumbnail(1, n); });
     addStrip();
@@ -47,7 +44,6 @@ bool MakeOver2::build() {
     for (int k = 0; k < kAdornmentCategories; ++k) buttons[k] = kAdornments[k].button;
     addCategoryPanel(kAdornmentPanelSize, kAdornmentPanelY, true, [](int k) { return numbered("ShringarMain%d.png", k, 0); }, buttons, kAdornmentCategories);
     startCategoryShow();
-    fitToFrame();
     return true;
 }
 
@@ -76,7 +72,7 @@ void MakeOver2::SelectItem(Button* sender, Button::TouchEventType type) {
         playEffect(category.sound);
         addParticle(this, "sucessParticles.plist", category.sparkles[i], kEffectZ);
     }
-    overlay_->Appriciations(kPraiseDelay);
+    overlay()->Appriciations(kPraiseDelay);
     scheduleOnce([this] { ViewComplete(); }, kCheckDelay, "ViewComplete#" + std::to_string(++checks_));
 }
 
@@ -98,7 +94,7 @@ bool MakeOver2::onTouchBegan() {
         playEffect(kMenuClick);
         goingBack_ = true;
         backArrow_->setOpacity(254);
-        changeScene(SceneFrame::createScene<MakeOver>());
+        changeScene(LevelScene::createScene<MakeOver>(level()));
     } else if (share_->boundingBox().contains(p) && share_->numberOfRunningActions() == 0) {
         tapShare();
     }
@@ -106,11 +102,12 @@ bool MakeOver2::onTouchBegan() {
 }
 
 void MakeOver2::DoneAction() {
-    if (SelectedView == kLevel) CompleteLevel(kLevel);
-    overlay_->menuButton()->setScale(0);
+    // The progress step only for the level being played: a scene made outside the map records nothing.
+    if (SelectedView == level()) recordProgress();
+    overlay()->menuButton()->setScale(0);
     share_->setScale(1);
-    overlay_->nextButton()->setScale(1);
-    overlay_->ShowNextButton(0);
+    overlay()->nextButton()->setScale(1);
+    overlay()->ShowNextButton(0);
     doneButton_->stopAllActions();
     doneButton_->setScale(0);
     backdrop_->runAction(MoveBy::create(kDoneSlideSeconds, {kDoneSlide, 0}));
@@ -124,19 +121,14 @@ void MakeOver2::tapShare() {
     share_->runAction(DelayTime::create(kShareGuard));
     // The picture holds the vanity and the bride only, at full height.
     auto shown = std::make_shared<std::vector<std::pair<Node*, bool>>>();
-    CaptureAndShare(
-        this,
+    shareScreenshot(
         [=, this] {
             for (Node* child : children()) {
                 shown->emplace_back(child, child->isVisible());
-                if (child != background_ && child != bride_) child->setVisible(false);
+                if (child != background() && child != bride_) child->setVisible(false);
             }
-            setScaleY(1);
-            background_->setScaleY(1);
         },
-        [=, this] {
+        [=] {
             for (auto [child, visible] : *shown) child->setVisible(visible);
-            fitToFrame();
-        },
-        kShareDelay);
+        });
 }

@@ -19,7 +19,8 @@ public:
     bool done() const { return done_; }
 
 protected:
-    bool build() override;
+    bool buildLevel() override;
+    std::vector<const engine::Node*> topButtons() const override { return {doneButton_, backArrow_}; }
     bool onTouchBegan() override;
 
 private:

@@ -9,8 +9,6 @@
 
 namespace makeover {
 
-inline constexpr int kLevel = 12;
-inline constexpr int kOverlayZ = 1000;
 inline constexpr int kButtonZ = 100;
 inline constexpr int kEffectZ = 100000;
 inline constexpr int kMaskZ = -100;
@@ -87,7 +85,8 @@ inline constexpr AdornmentCategory kAdornments[kAdornmentCategories] = {
 // The adornment categories the completion check asks for (the nose ring is optional).
 inline constexpr std::array<int, 5> kRequiredAdornments{1, 2, 3, 5, 6};
 
-// ---- panels (y values below marked "+ bottom" move with the device: - iWidth - 1.37 x iWidthX)
+// ---- panels (y values below marked "+ bottom" are lowered by iWidth, and on the tall frame by as
+// much as keeps them where the usual frames show them)
 inline constexpr engine::Vec2 kBackdrop{698, 512};
 inline constexpr float kBackdropScaleY = 0.78f;
 inline constexpr engine::Vec2 kItemPanelStart{934, 218};
@@ -126,7 +125,9 @@ inline constexpr float kSwapScroll = 0.1f;
 inline constexpr float kSwapPause = 0.1f;
 
 // ---- buttons at the top (y + iWidth / 1.7 + iWidthX)
-inline constexpr engine::Vec2 kForwardButton{724, 885};  // next arrow, Done
+// The next arrow and Done, wholly on screen (the arrow is 90 wide, Done 104).
+inline constexpr engine::Vec2 kNextArrow{723, 885};
+inline constexpr engine::Vec2 kDoneButton{715, 885};
 inline constexpr engine::Vec2 kShareButton{53, 885};
 inline constexpr engine::Vec2 kBackArrow{53, 800};
 inline constexpr float kForwardPulseBy = 0.1f;
@@ -160,13 +161,8 @@ inline constexpr float kCheckDelay = 2.0f;
 inline constexpr float kLeaveDelay = 1.0f;
 inline constexpr float kLipsReloadDelay = 0.1f;
 inline constexpr float kShareGuard = 2.5f;
-inline constexpr float kShareDelay = 0.3f;
 inline constexpr float kDoneSlide = 500;
 inline constexpr float kDoneSlideSeconds = 0.5f;
-
-// ---- the layer's fit to the frame
-inline constexpr float kLayerScaleY = 0.8f, kBackgroundScaleY = 1.26f;
-inline constexpr float kTallLayerScaleY = 0.63f, kTallBackgroundScaleY = 1.58f;
 
 // ---- files
 inline constexpr const char* kLipsCapture = "Ornavelle.png";  // the whole window, before the cut

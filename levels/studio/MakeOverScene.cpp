@@ -6,26 +6,21 @@
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
+#include "levels/common/ToolPanel.h"
 #include "levels/studio/MakeOverData.h"
-#include "screens/HintAnimation.h"
 
 using namespace engine;
 using namespace makeover;
 
 float MakeOverScene::topRow(float base) { return base + float(iWidth) / 1.7f + float(iWidthX); }
-float MakeOverScene::bottomRow(float base) { return base - float(iWidth) - 1.37f * float(iWidthX); }
+float MakeOverScene::bottomRow(float base) const {
+    // Lowered by iWidth, and on the tall frame by as much as keeps it where the usual frames show it.
+    return base - PanelDrop(float(iWidth), base, screenFit());
+}
 
 bool MakeOverScene::panelReady() const { return itemPanel_ && itemPanel_->ready(); }
 
-void MakeOverScene::addOverlay() {
-    overlay_ = addChild(SceneFrame::create<HintAnimation>(), kOverlayZ);
-    overlay_->setName("overlay");
-}
-
-void MakeOverScene::addBackground() {
-    background_ = createBackground(this, "ShringarBG.jpg");
-    background_->setName("background");
-}
+void MakeOverScene::addVanity() { addBackground("ShringarBG.jpg"); }
 
 void MakeOverScene::addBride(const BrideLookTable& table, bool wearSavedLips) {
     bride_ = addChild(Layer::create());
@@ -97,19 +92,14 @@ void MakeOverScene::startCategoryShow() {
                                                })));
 }
 
-void MakeOverScene::fitToFrame() {
-    layerScaleY_ = isIphoneX ? kTallLayerScaleY : kLayerScaleY;
-    backgroundScaleY_ = isIphoneX ? kTallBackgroundScaleY : kBackgroundScaleY;
-    setScaleY(layerScaleY_);
-    background_->setScaleY(backgroundScaleY_);
-}
-
-void MakeOverScene::atFullHeight(const std::function<void()>& draw) {
-    setScaleY(1);
-    background_->setScaleY(1);
-    draw();
-    setScaleY(layerScaleY_);
-    background_->setScaleY(backgroundScaleY_);
+std::vector<const Node*> MakeOverScene::touchables() const {
+    std::vector<const Node*> nodes = topButtons();
+    nodes.push_back(itemPanel_);
+    for (Node* button : categoryPanel_->innerContainer()->children())
+        if (categoryPanel_->containsWorldPoint(button->convertToWorldSpace(
+                {button->contentSize().width / 2, button->contentSize().height / 2})))
+            nodes.push_back(button);
+    return nodes;
 }
 
 void MakeOverScene::setMark(Sprite* layer, Mark mark) {

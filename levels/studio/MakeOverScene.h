@@ -1,12 +1,14 @@
 #pragma once
 // What the makeup level's two scenes share: the vanity, the bride built from the look slots, the
 // item panel with its backdrop, the strip and the category panel, the forward button that pulses
-// once the look is complete, and drawing into render textures at full height.
+// once the look is complete. The overlay, the screen fit and drawing at full height are the level
+// kit's (LevelScene).
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "app/SceneFrame.h"
+#include "levels/common/LevelScene.h"
 #include "engine/ui/Button.h"
 #include "levels/common/ThumbnailPanel.h"
 #include "levels/studio/BrideLook.h"
@@ -16,9 +18,7 @@ class Sprite;
 class ScrollView;
 }  // namespace engine
 
-class HintAnimation;
-
-class MakeOverScene : public SceneFrame {
+class MakeOverScene : public LevelScene {
 public:
     // Handlers of the category buttons and the item buttons: they act on a completed tap only and
     // read the category or item number from the sender's tag.
@@ -30,15 +30,19 @@ public:
     const BrideLook& look() const { return look_; }
     engine::ScrollView* categoryPanel() const { return categoryPanel_; }
     ThumbnailPanel* itemPanel() const { return itemPanel_; }
-    HintAnimation* overlay() const { return overlay_; }
+
+    // The forward button (and the back arrow), the item panel and the category buttons in view.
+    std::vector<const engine::Node*> touchables() const override;
 
 protected:
+    // The buttons along the top the player can press now.
+    virtual std::vector<const engine::Node*> topButtons() const = 0;
+
     // How a category's layer stands in this visit; its tag shows it (0, 10, 20).
     enum class Mark { None, Applied, Passed };
 
     // The parts every scene of the level has, in the order they are made.
-    void addOverlay();
-    void addBackground();
+    void addVanity();
     void addBride(const BrideLookTable& table, bool wearSavedLips);
     void addItemPanel(int z, const ThumbnailPanel::Pictures& pictures);
     void addStrip();
@@ -48,10 +52,6 @@ protected:
                                          int count);
     // Scrolls the category panel to its right end at once and back to its left end, as the scene opens.
     void startCategoryShow();
-    // The layer's vertical fit to the frame (the tall frame squeezes more).
-    void fitToFrame();
-    // Runs `draw` with the layer and background at full height, then puts their scales back.
-    void atFullHeight(const std::function<void()>& draw);
 
     void setMark(engine::Sprite* layer, Mark mark);
     Mark mark(const engine::Sprite* layer) const;
@@ -61,10 +61,8 @@ protected:
 
     // The buttons' y at the top and the bottom of the screen, by the device class.
     static float topRow(float base);
-    static float bottomRow(float base);
+    float bottomRow(float base) const;
 
-    HintAnimation* overlay_ = nullptr;
-    engine::Sprite* background_ = nullptr;
     engine::Node* bride_ = nullptr;
     BrideLook look_;
     engine::Sprite* backdrop_ = nullptr;
@@ -75,5 +73,4 @@ protected:
 
 private:
     std::array<Mark, BrideLook::kRows> marks_{};
-    float layerScaleY_ = 1, backgroundScaleY_ = 1;
 };
