@@ -41,16 +41,17 @@ bool MakeOver::buildLevel() {
     lipsOverlay_ = addChild(RenderTexture::create(int(kWindowWidth), 1024));
     lipsOverlay_->setName("lipsoverlay");
     lipsOverlay_->setPosition(384, 512);
-    // The overlay starts with the lips as the player last saw them: the saved ones, or on a first
-    // visit the slot's lipstick (the lips row then shows nothing until a colour is chosen).
+    // The overlay alone shows the lips as the player last saw them: the saved ones, or on a first
+    // visit the slot's lipstick. The lips row under it shows nothing until a colour is chosen (the
+    // saved lips under the same lips again would thicken their soft edges).
     Sprite* lips = look_[Row::kLips];
-    const bool saved = HasSavedLips() && WearSavedLips(lips);
+    if (HasSavedLips()) WearSavedLips(lips);
     atLayerScale([&] {
         lipsOverlay_->begin();
         lipsOverlay_->drawNode(*lips);
         lipsOverlay_->end();
     });
-    if (!saved) WearSavedLips(lips);
+    lips->setTexture(Texture::makeEmpty());
 
     addItemPanel(5, [](int n) { return thumbnail(1, n); });
     addStrip();
@@ -160,15 +161,16 @@ void MakeOver::showLipstickHint() {
 }
 
 void MakeOver::bakeLips() {
-    // A copy of the overlay goes back over the lips row, so the overlay shows what the player sees
-    // now and the row under it can take the new colour.
+    // The overlay becomes what the player sees now, the lips row with the overlay over it, so that
+    // the row under it can take the new colour. It is cleared first: the overlay drawn over itself
+    // again would thicken every soft edge and shine of the lips at each new colour.
     auto copy = RenderTexture::create(int(kWindowWidth), 1024);
     copy->setPosition(384, 512);
     atLayerScale([&] {
         copy->begin();
         copy->drawNode(*lipsOverlay_);
         copy->end();
-        lipsOverlay_->begin();
+        lipsOverlay_->beginWithClear(0, 0, 0, 0);
         lipsOverlay_->drawNode(*look_[Row::kLips]);
         lipsOverlay_->drawNode(*copy);
         lipsOverlay_->end();
