@@ -74,8 +74,7 @@ bool MakeOver::buildLevel() {
     held_ = createSprite(this, lipstickPicture(1), kParked);
     held_->setName("lipstick");
     held_->setRotation(kHeldRotation);
-    hintHand_ = createSprite(this, "HandIndication.png", kParked, kButtonZ);
-    hintHand_->setName("hinthand");
+    hintHand_.attach(*this, kButtonZ);
 
     scheduleUpdate();
     return true;
@@ -101,8 +100,7 @@ void MakeOver::MainItemSelect(Button* sender, Button::TouchEventType type) {
         pickUp_->setVisible(true);
         pressPulse(pickUp_);
     } else {
-        hintHand_->stopAllActions();
-        hintHand_->setVisible(false);
+        hintHand_.hide();
         pressPulse(sender);
         lipstickButton()->setPosition(kMakeup[kLipstickCategory - 1].button);
         pickUp_->setVisible(false);
@@ -136,7 +134,7 @@ void MakeOver::chooseMakeup(Button* sender, int k, int n) {
 
 void MakeOver::chooseLipstick(Button* sender, int n) {
     pressPulse(sender);
-    showLipstickHint();
+    hintHand_.show(kLipstickHint, {kHintStand.x, bottomRow(kHintStand.y)});
     bakeLips();
     Sprite* lips = look_[Row::kLips];
     lips->setPicture(numbered("MOUse5%d.png", n));
@@ -147,17 +145,6 @@ void MakeOver::chooseLipstick(Button* sender, int n) {
     MaintainedItem[kMakeup[kLipstickCategory - 1].slot] = n;
     playEffect("Sparkle 3.mp3");
     addParticle(this, "sucessParticles.plist", pickUp_->position(), kEffectZ);
-}
-
-void MakeOver::showLipstickHint() {
-    hintHand_->setVisible(true);
-    hintHand_->stopAllActions();
-    hintHand_->runAction(RepeatForever::create(Sequence::create(
-        RotateTo::create(0, 0), Place::create({kHintStand.x, bottomRow(kHintStand.y)}), DelayTime::create(kHintWait),
-        Spawn::create(JumpTo::create(kHintJumpSeconds, kHintLipsLeft, kHintJumpHeight, 1),
-                      RotateTo::create(kHintJumpSeconds, kHintTurn)),
-        MoveTo::create(kHintRubSeconds, kHintLipsRight), MoveTo::create(kHintRubSeconds, kHintLipsLeft),
-        MoveTo::create(kHintRubSeconds, kHintLipsRight))));
 }
 
 void MakeOver::bakeLips() {
@@ -198,8 +185,7 @@ bool MakeOver::onTouchBegan() {
 }
 
 void MakeOver::pickUpLipstick() {
-    hintHand_->stopAllActions();
-    hintHand_->setVisible(false);
+    hintHand_.hide();
     playEffect(kMenuClick);
     setLipstick(Lipstick::Held);
     pickUp_->setVisible(false);

@@ -9,6 +9,7 @@
 // the overlay under the lipstick's tip and uncovers the new colour.
 #include <memory>
 
+#include "levels/common/HandPointer.h"
 #include "levels/studio/MakeOverScene.h"
 
 namespace engine {
@@ -46,7 +47,6 @@ protected:
 private:
     void chooseMakeup(engine::Button* sender, int category, int n);
     void chooseLipstick(engine::Button* sender, int n);
-    void showLipstickHint();
     // Bakes the lips as they look now into the overlay, so that a new colour starts unpainted.
     void bakeLips();
     void pickUpLipstick();
@@ -63,7 +63,7 @@ private:
     engine::RenderTexture* lipsOverlay_ = nullptr;
     engine::Sprite* pickUp_ = nullptr;
     engine::Sprite* held_ = nullptr;
-    engine::Sprite* hintHand_ = nullptr;
+    HandPointer hintHand_;
 
     Lipstick lipstick_ = Lipstick::Resting;
     bool leaving_ = false;  // the next arrow was pressed

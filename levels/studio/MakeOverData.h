@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/base/Geometry.h"
+#include "levels/common/HandPointer.h"
 #include "levels/studio/BrideLook.h"
 
 namespace makeover {
@@ -145,15 +146,10 @@ inline constexpr engine::Vec2 kStampOffset{-73, 125};  // the tip, from the touc
 inline constexpr float kStampScale = 0.5f;
 inline constexpr int kStampTurnMin = 100, kStampTurnMax = 360;
 inline constexpr float kPutBackSeconds = 0.3f;
-// The hint hand's loop: stand (+ bottom), wait, jump onto the lips, rub to and fro.
+// The hint hand's loop: from its stand (+ bottom), a wait, a hop onto the lips, rubbing to and fro.
 inline constexpr engine::Vec2 kHintStand{601, 67};
-inline constexpr float kHintWait = 0.5f;
-inline constexpr engine::Vec2 kHintLipsLeft{335, 395};
-inline constexpr engine::Vec2 kHintLipsRight{411, 395};
-inline constexpr float kHintJumpHeight = 100;
-inline constexpr float kHintJumpSeconds = 0.8f;
-inline constexpr float kHintTurn = 30;
-inline constexpr float kHintRubSeconds = 0.4f;
+inline constexpr HandMove kHintRubbing[] = {{{411, 395}, 0.4f}, {{335, 395}, 0.4f}, {{411, 395}, 0.4f}};
+inline constexpr HandPath kLipstickHint{.wait = 0.5f, .hop = HandMove{{335, 395}, 0.8f}, .moves = kHintRubbing};
 
 // ---- timings of choices and leaving
 inline constexpr float kPraiseDelay = 0.5f;
