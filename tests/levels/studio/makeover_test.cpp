@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "app/Globals.h"
@@ -218,6 +219,27 @@ TEST(MakeOver, OnlyTheNextArrowSavesTheLipsTheBackKeyLeavesWithoutSaving) {
         EXPECT_EQ(std::filesystem::exists(h.dataDir() / kFinalLipFile), c.saves);
         EXPECT_EQ(h.screen<MakeOver>(), nullptr);
     }
+}
+
+TEST(MakeOver, ACaptureThatCannotBeReadBackLeavesTheSavedLipsAsTheyWere) {
+    Harness h(reachedLevel(kLevel));
+    MakeOver* s = openMakeOver(h);
+    h.tapNode("nextarrow");
+    h.advance(1.1);
+    const Image first = *savedLips(h);
+
+    h.tapNode("backarrow");
+    h.frames(1);
+    s = h.screen<MakeOver>();
+    h.advance(kOpeningShow);
+    chooseLipstick(h, s, 3);
+    paintLine(h, s, 330, 400, 440);
+    h.tapNode("nextarrow");
+    // The capture is read back 0.1 s after it is written: damage it in between.
+    std::ofstream(h.dataDir() / "Ornavelle.png", std::ios::binary | std::ios::trunc) << "not a picture";
+    h.advance(1.1);
+    EXPECT_EQ(differingPixels(h, *savedLips(h), first), 0);
+    EXPECT_NE(h.screen<MakeOver2>(), nullptr);
 }
 
 // ---- the lipstick
