@@ -19,7 +19,7 @@ void RubToClear::attach(LevelScene& layer) {
     rubCanvas->setName("rubCanvas");
     rubCanvas->setPosition(size.width / 2, size.height / 2);
     // Under the background: never seen, only its box counts.
-    brushMarker = createSprite(&layer, config_.markerPicture, {10000, 10000}, -100);
+    brushMarker = createSprite(&layer, config_.markerPicture, {10000, 10000}, config_.markerZ);
     brushMarker->setName("brushMarker");
 }
 

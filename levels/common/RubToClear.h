@@ -59,6 +59,8 @@ public:
         const char* markerPicture = "Paint_brush2.png";
         // The marker jumps to every stamp's point (so the box tests the last stamp, not the finger).
         bool markerFollowsStamps = false;
+        // The marker's z-order: under the background, where it is never seen.
+        int markerZ = -100;
     };
 
     explicit RubToClear(Config config) : config_(config) {}

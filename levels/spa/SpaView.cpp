@@ -31,7 +31,7 @@ int playLooped(const std::string& file) {
 }  // namespace
 
 // clang-format off
-const SpaView::Steps SpaView::kSteps[kPanelSize] = {
+const ToolSteps<SpaView> SpaView::kSteps[kPanelSize] = {
     /* soap plate     */ {},
     /* soap           */ {&SpaView::pickRub,           &SpaView::rubSoap,       nullptr,                 &SpaView::soapDone},
     /* shower         */ {&SpaView::pickShower,        &SpaView::rubShower,     &SpaView::releaseShower, &SpaView::showerDone},

@@ -11,6 +11,7 @@
 #include "levels/common/LevelScene.h"
 #include "levels/common/RubToClear.h"
 #include "levels/common/ToolPanel.h"
+#include "levels/common/ToolSteps.h"
 #include "levels/spa/SpaViewData.h"
 
 namespace engine {
@@ -69,18 +70,9 @@ protected:
     void onTouchEnded() override;
 
 private:
-    // What one tool does beyond what every tool does (ToolPanel: into the hand, following the finger,
-    // back to the panel): on the pick, on every drag, on the release, and when its step is done.
-    struct Steps {
-        void (SpaView::*pick)() = nullptr;
-        void (SpaView::*drag)() = nullptr;
-        void (SpaView::*release)() = nullptr;
-        void (SpaView::*done)() = nullptr;
-    };
-    static const Steps kSteps[spa::kPanelSize];
-    void run(void (SpaView::*step)()) {
-        if (step) (this->*step)();
-    }
+    // Each tool's own steps, one row per panel slot.
+    static const ToolSteps<SpaView> kSteps[spa::kPanelSize];
+    void run(ToolSteps<SpaView>::Step step) { ToolSteps<SpaView>::run(this, step); }
 
     void buildCharacter();
     void buildPanel();

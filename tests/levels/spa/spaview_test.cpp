@@ -1,8 +1,6 @@
 // The face spa (levels 1 and 16): picking tools, the rub steps on the real scene, the steamer's
 // hold test, the cream jar and the lemon slices, the screen fit, the level's end and its progress.
 // (Both facials are played from the map with their walkthroughs by the walkthrough test.)
-#include <cstdlib>
-
 #include "app/Globals.h"
 #include "app/SceneKit.h"
 #include "engine/audio/Audio.h"
@@ -13,6 +11,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "levels/spa/SpaView.h"
 #include "screens/HintAnimation.h"
+#include "tests/support/FrameDiff.h"
 #include "tests/support/Harness.h"
 #include "tests/support/SoundLog.h"
 
@@ -317,23 +316,12 @@ TEST(SpaView, TakingASnapshotChangesNothingOnScreen) {
         f.toPage(c.page);
         f.s->panel().setState(c.tool, ToolState::Usable);
         if (c.tool == kBrush1) f.h.node("dirt").setOpacity(0);  // washed off by the first steps
-        const Texture& before = f.h.frame();
-        std::vector<uint32_t> shown(before.pixels(), before.pixels() + 768 * 1024);
+        std::vector<uint32_t> shown = velmora::test::pixelsOf(f.h.frame());
         f.downOn(c.tool);
         ASSERT_EQ(f.s->rub().activeTool, c.tool);
         f.s->eyeBlink(false);  // the eyes close on the pick, as they should
-        const Texture& after = f.h.frame();
-        int changed = 0;
         // Above the panel and the tool in hand.
-        for (int row = 0; row < 1024 - 320; ++row)
-            for (int x = 0; x < 768; ++x) {
-                uint32_t a = shown[size_t(row) * 768 + size_t(x)], b = after.pixels()[size_t(row) * 768 + size_t(x)];
-                for (int shift = 0; shift < 32; shift += 8)
-                    if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 24) {
-                        ++changed;
-                        break;
-                    }
-            }
+        int changed = velmora::test::changedPixels(shown, f.h.frame(), 1024 - 320);
         EXPECT_LT(changed, 50);
     }
 }
