@@ -7,6 +7,7 @@
 #include "levels/common/LevelScene.h"
 
 // Level scenes: each level that joins the game adds its header here and names it in its row.
+#include "levels/spa/HandCleanView.h"
 #include "levels/spa/SpaView.h"
 #include "levels/studio/DressupMan.h"
 #include "levels/studio/MakeOver.h"
@@ -22,10 +23,10 @@ constexpr LevelEntry kLevels[] = {
     /*  1 */ {"the bride's face spa",       Keep, false, scene<SpaView>},
     /*  2 */ {"the bride's hair spa",       Hand, false, nullptr},  // HairSalon
     /*  3 */ {"waxing the bride's arms",    Hand, false, nullptr},  // LegWexing
-    /*  4 */ {"cleaning the bride's hand",  Hand, false, nullptr},  // HandCleanView
+    /*  4 */ {"cleaning the bride's hand",  Hand, false, scene<HandCleanView>},
     /*  5 */ {"nail art on her hand",       Hand, false, nullptr},  // NailArt
     /*  6 */ {"waxing the bride's legs",    Foot, false, nullptr},  // LegWexing
-    /*  7 */ {"cleaning the bride's foot",  Foot, false, nullptr},  // HandCleanView
+    /*  7 */ {"cleaning the bride's foot",  Foot, false, scene<HandCleanView>},
     /*  8 */ {"nail art on her foot",       Foot, false, nullptr},  // NailArt
     /*  9 */ {"the bride's haldi",          Hand, false, nullptr},  // HaldiRasam
     /* 10 */ {"mehndi on her hand",         Hand, true,  nullptr},  // MehndiRasam

@@ -1,12 +1,16 @@
 #pragma once
-// Tables of the hand and foot cleaning level: the tool panel (shared by both limbs), the panel's
-// tool groups, the pointing hand's paths, the rub row, and one variant per limb (level 4, the
-// bride's hand; level 7, her foot). Positions are the level layer's own unscaled design coordinates.
+// Tables of the hand and foot cleaning level: the tool panel (shared by both limbs), its page
+// turns, the pointing hand's paths, the rub row, the drip of the water drops, and one variant per
+// limb (level 4, the bride's hand; level 7, her foot). Positions are the level layer's own unscaled
+// design coordinates.
 #include <iterator>
 #include <span>
 
 #include "engine/base/Geometry.h"
-#include "levels/spa/RubToClear.h"
+#include "levels/common/HandPointer.h"
+#include "levels/common/LevelScene.h"
+#include "levels/common/RubToClear.h"
+#include "levels/common/ToolPanel.h"
 
 namespace handclean {
 
@@ -18,110 +22,124 @@ enum Tool {
     kSoap = 1,
     kShower = 2,
     kTowel = 3,
-    kMaskBox = 4,  // shown beside the brush, never usable
+    kMaskBox = 4,  // stands beside the brush and is never usable
     kBrush = 5,
     kNailFile = 6,
 };
 inline constexpr int kPanelSize = 7;
+// Thumbnails from this index on start off the panel (their groups come later).
+inline constexpr int kFirstOffPanel = kTowel;
 
-struct PanelEntry {
-    const char* thumbnail;
-    Vec2 rest;          // before the screen-fit shift
-    const char* tool;   // picture held in the hand; null for a picture-only thumbnail
-    const char* name;   // node name of the tool in hand
-    Vec2 handOffset;    // tool in hand at touch + this while dragging
-    Vec2 markerOffset;  // brushMarker at touch + this; the rub tools also stamp there
-    float rotation;     // of the tool in hand
-};
-
+// Thumbnail, rest position (before the panel's drop), tool in hand, its node name, the tool's place
+// while dragged and its working point, both from the touch; where the pick puts it, if elsewhere.
+// The towel shows only with the first drag (the level parks it again on the pick).
 // clang-format off
-inline constexpr PanelEntry kPanel[kPanelSize] = {
-    {"spa_soapplate.png",   {194.28f, 135}, nullptr,               nullptr,    {0, 0},    {0, 0},     0},
-    {"spa_soap.png",        {192.23f, 120}, "spa_soap.png",        "soap",     {0, 70},   {0, 70},    0},
-    {"spa_panelshower.png", {561.38f, 148}, "spa_showeruse.png",   "shower",   {0, 70},   {-60, 200}, 0},
-    {"HS_Towel.png",        {384, 96},      "HS_TowelUse.png",     "towel",    {0, 70},   {0, 70},    0},
-    {"spa_maskbox1.png",    {187.74f, 150}, nullptr,               nullptr,    {0, 0},    {0, 0},     0},
-    {"spa_brush1.png",      {101.6f, 110},  "spa_brush1.png",      "brush",    {35, 90},  {56, 130},  0},
-    {"HS_NailFile.png",     {384, 98},      "HS_NailFileUse.png",  "nailFile", {-30, 120}, {-45, 175}, 45},
+inline constexpr ToolSlot kPanel[kPanelSize] = {
+    {"spa_soapplate.png",   {194.28f, 135}},
+    {"spa_soap.png",        {192.23f, 120}, "spa_soap.png",       "soap",     {0, 70},    {0, 70}},
+    {"spa_panelshower.png", {561.38f, 148}, "spa_showeruse.png",  "shower",   {0, 70},    {-60, 200}},
+    {"HS_Towel.png",        {384, 96},      "HS_TowelUse.png",    "towel",    {0, 70},    {0, 70}},
+    {"spa_maskbox1.png",    {187.74f, 150}},
+    {"spa_brush1.png",      {101.6f, 110},  "spa_brush1.png",     "brush",    {35, 90},   {56, 130}},
+    {"HS_NailFile.png",     {384, 98},      "HS_NailFileUse.png", "nailFile", {-30, 120}, {-45, 175}, Vec2{0, 70}},
 };
 // clang-format on
+// The nail file is held turned.
+inline constexpr float kNailFileTurn = 45;
 
-// Where the picked tool first shows, relative to the touch (the towel only shows with the first drag).
-inline constexpr Vec2 kPickOffset[kPanelSize] = {{0, 0}, {0, 70}, {0, 70}, {0, 70}, {0, 0}, {35, 90}, {0, 70}};
+// The panel picture's line, and how far the panel is lowered on the usual frames (iWidth).
+inline constexpr float kPanelY = 88;
+inline constexpr float kUsualPanelDrop = 132;
 
-// The rub row: one stamp per unit along the stroke at 1.5, the marker following the stamps, one
-// point struck off per drag event, done with 11 points left.
+// The screen fit: the layer squeezed, the background left at its height on the usual frames; on the
+// tall frame stretched a little and moved down from (384, 650) to (384, 602).
+inline constexpr const char* kBackground = "HandSpa_BG.jpg";
+inline constexpr Vec2 kBackgroundAt{384, 650};
+inline constexpr ScreenFit kFit{.usual = {0.8f, 1.0f}, .tall = {0.63f, 1.12f, 0, -48}};
+
+// The rub row: one stamp per unit along the stroke at 1.5 and the marker moving with every stamp,
+// one point struck off per drag event, done with 11 points left.
 inline constexpr RubToClear::Config kHandCleanRub{.stampPicture = "Paint_brush21.png",
                                                   .stampScale = 1.5f,
                                                   .stamps = RubStamps::Spaced,
                                                   .strike = RubStrike::FirstInside,
                                                   .threshold = 11,
                                                   .markerPicture = "Paint_brush21.png",
-                                                  .markerFollowsStamps = true};
+                                                  .markerFollowsStamps = true,
+                                                  .markerZ = -10};
 
-// ---- the panel's tool groups: what slides out, what comes in, what becomes usable next
+// ---- the page turns (nextTools): the shower goes with groups 1 and 3, the towel with 2 and 4
 
-struct ToolGroup {
-    std::span<const int> out;   // slide left by the window width in 1 s
-    std::span<const int> back;  // after sliding out, wait one window width right of their rest
-    std::span<const int> in;    // then slide left by the window width in 1 s
-    int usable;                 // the thumbnail that can be picked afterwards
-    Vec2 hint;                  // the pointing hand starts here (before the screen-fit shift)
-    int hintKind;
+inline constexpr int kGroup1[] = {kSoapPlate, kSoap, kShower};
+inline constexpr int kTowelAlone[] = {kTowel};
+inline constexpr int kGroup3[] = {kMaskBox, kBrush, kShower};
+inline constexpr int kFileAlone[] = {kNailFile};
+inline constexpr int kBrushAlone[] = {kBrush};
+inline constexpr ToolReentry kShowerReturns[] = {{kShower}};
+inline constexpr ToolReentry kTowelReturns[] = {{kTowel}};
+
+// The pointing hand's two kinds: 0 shows a tool and sweeps the limb, 1 shows the file and files.
+enum HintKind { kSweep = 0, kFile = 1 };
+
+// One group change and the hint that follows it (the hand pointer's start, before the panel's drop).
+struct Page {
+    PageTurn turn;
+    Vec2 hint;
+    HintKind hintKind;
 };
-
-inline constexpr int kGroup1Out[] = {kSoapPlate, kSoap, kShower}, kGroup1Back[] = {kShower}, kGroup1In[] = {kTowel};
-inline constexpr int kGroup2Out[] = {kTowel}, kGroup2Back[] = {kTowel}, kGroup2In[] = {kMaskBox, kBrush, kShower};
-inline constexpr int kGroup3Out[] = {kMaskBox, kBrush, kShower}, kGroup3In[] = {kTowel};
-inline constexpr int kGroup4Out[] = {kTowel}, kGroup4In[] = {kNailFile};
-
-// Indexed by the page that is finished (1..4); the page after it is one higher.
-inline constexpr ToolGroup kGroups[] = {
-    {kGroup1Out, kGroup1Back, kGroup1In, kTowel, {440, 72}, 0},
-    {kGroup2Out, kGroup2Back, kGroup2In, kBrush, {145, 80}, 0},
-    {kGroup3Out, {}, kGroup3In, kTowel, {440, 72}, 0},
-    {kGroup4Out, {}, kGroup4In, kNailFile, {425, 70}, 1},
+inline constexpr Page kPages[] = {
+    {{.out = kGroup1, .ready = kShowerReturns, .in = kTowelAlone, .usable = kTowelAlone}, {440, 72}, kSweep},
+    {{.out = kTowelAlone, .ready = kTowelReturns, .in = kGroup3, .usable = kBrushAlone}, {145, 80}, kSweep},
+    {{.out = kGroup3, .in = kTowelAlone, .usable = kTowelAlone}, {440, 72}, kSweep},
+    {{.out = kTowelAlone, .in = kFileAlone, .usable = kFileAlone}, {425, 70}, kFile},
 };
-inline constexpr float kSlideTime = 1.0f;
 
 // ---- the pointing hand
 
 // The first hint, 3 s after the level starts: the soap.
 inline constexpr Vec2 kFirstHint{269, 96};
-inline constexpr float kFirstHintDelay = 3.0f;
-// Kind 0 hops onto the limb and sweeps it; kind 1 hops onto a nail and files it.
-inline constexpr Vec2 kSweepPath[] = {{278, 779},         {500.12f, 652.52f}, {320.49f, 627.28f}, {500.25f, 617.51f},
-                                      {250, 485},         {500, 499},         {300, 360},         {480, 360}};
-inline constexpr Vec2 kFilePath[] = {{285, 757}, {315, 747}, {285, 757}, {315, 747}};
-inline constexpr float kHintJumpTime = 0.8f, kHintJumpHeight = 100, kHintStepTime = 0.4f, kHintWait = 0.5f,
-                       kHintTurn = 30;
+inline constexpr float kFirstHintDelay = 3;
+// Kind 0 hops from the tool onto the fingers and sweeps down the limb; kind 1 hops onto a nail and
+// files it; both go back to the tool.
+inline constexpr HandMove kSweepMoves[] = {{{500.12f, 652.52f}, 0.4f}, {{320.49f, 627.28f}, 0.4f},
+                                           {{500.25f, 617.51f}, 0.4f}, {{250, 485}, 0.4f},
+                                           {{500, 499}, 0.4f},         {{300, 360}, 0.4f},
+                                           {{480, 360}, 0.4f}};
+inline constexpr HandMove kFileMoves[] = {{{315, 747}, 0.4f}, {{285, 757}, 0.4f}, {{315, 747}, 0.4f}};
+inline constexpr HandPath kShowSweep{.wait = 0.5f, .hop = HandMove{{278, 779}, 0.8f}, .moves = kSweepMoves,
+                                     .backToStart = true};
+inline constexpr HandPath kShowFiling{.wait = 0.5f, .hop = HandMove{{285, 757}, 0.8f}, .moves = kFileMoves,
+                                      .backToStart = true};
 
-// ---- the water drops' drip, repeated for ever: wait, swell, run down, vanish, back up
+// ---- the water drops' drip, for ever: wait, swell, run down, vanish, back up (the random values
+// are drawn once per drop, when it is made)
 
 inline constexpr float kDropWaitMin = 1.5f, kDropWaitMax = 3.5f;
 inline constexpr float kDropScaleMin = 0.85f, kDropScaleMax = 1.15f, kDropSwellTime = 0.3f;
-inline constexpr float kDropRunMin = 1.0f, kDropRunMax = 2.0f, kDropRun = 15;
+inline constexpr float kDropRunMin = 1, kDropRunMax = 2, kDropRun = 15;
+inline constexpr const char* kDropPicture = "spa_waterdrops.png";
 
 // ---- the towel and the nail file
 
 // The towel's step ends when all drops but two are wiped.
-inline constexpr int kDropsLeftOver = 2;
+inline constexpr int kDropsLeft = 2;
 inline constexpr Vec2 kTowelBurst{371, 536};
-// Each drag event over a dirty nail takes 10 off its opacity; under 16 it goes clean at once, so a
-// nail needs 25 events (255 down to 15, then 0).
+// Each drag event over a dirty nail takes 10 off its dirt; under 16 the nail is clean at once, so
+// a nail needs 25 events (255 down to 15, then 0).
 inline constexpr int kNailFade = 10, kNailCleanBelow = 16;
 inline constexpr int kNails = 5;
+inline constexpr const char* kNailDirtPicture = "HS_Nail_Darts.png";
+// After the last nail: touch rests, and the file's thumbnail leaves the panel.
+inline constexpr float kLastNailPause = 0.5f, kFileLeaves = 0.5f;
 
-// ---- timings
-
-inline constexpr float kFlyTime = 0.3f;         // a tool back onto the panel
-inline constexpr float kThumbnailDelay = 0.3f;  // a used thumbnail shows again
-inline constexpr float kTouchPause = 0.32f;     // after a touch-up or the towel's end
-inline constexpr float kFilePause = 0.5f;       // after the last nail
-inline constexpr float kFileSlideTime = 0.5f;   // the file's thumbnail leaves the panel
-inline constexpr float kNextToolsDelay = 1.0f;  // after the shower is back
-// The rub sounds and their guards.
-inline constexpr float kSoapGuard = 1.28f, kTowelGuard = 0.7f, kMaskGuard = 1.56f, kFileGuard = 1.28f;
+// The rub sounds and their guards (the file sounds like the towel, a little slower).
+struct RubSound {
+    const char* file;
+    float guard;
+};
+inline constexpr RubSound kSoapSound{"Spa_soap rub.mp3", 1.28f}, kTowelSound{"towel.mp3", 0.7f},
+    kMaskSound{"Mask.mp3", 1.56f}, kFileSound{"towel.mp3", 1.28f};
+inline constexpr const char* kShowerSound = "Spa_shower.mp3";
 
 // ---- the hand (level 4)
 
@@ -182,9 +200,7 @@ struct Placed {
 
 // What tells the two limbs apart.
 struct Variant {
-    const char* scene;  // class name shown by the state dump
-    int level;
-    int isHandView;
+    const char* limbName;  // for people and test names
     Placed shadow, limb, scratches, reveal, dirt, nails;
     // The mask brush's look, set on the reveal layer (the foot's moves it there too).
     Placed mask;
@@ -192,9 +208,7 @@ struct Variant {
 };
 
 inline constexpr Variant kHand{
-    .scene = "HandCleanView",
-    .level = 4,
-    .isHandView = 1,
+    .limbName = "hand",
     .shadow = {"HandShaow.png", {259.91f, 368.43f}},
     .limb = {"Hand.png", {266.06f, 370.48f}},
     .scratches = {"HS_ scratches.png", {370.66f, 520.2f}},
@@ -208,9 +222,7 @@ inline constexpr Variant kHand{
 };
 
 inline constexpr Variant kFoot{
-    .scene = "HandCleanView",
-    .level = 7,
-    .isHandView = 0,
+    .limbName = "foot",
     .shadow = {"LegSpa_HandShaow.png", {303.87f, 48.93f}},
     .limb = {"LegSpa_Hand.png", {306.82f, 45.12f}},
     .scratches = {"LegSpa_scratches.png", {388.02f, 522.82f}},
@@ -223,14 +235,7 @@ inline constexpr Variant kFoot{
     .points = kFootPoints,
 };
 
-// The variant the level map asked for.
+// The limb isHandView asks for.
 inline const Variant& variantFor(int isHandView) { return isHandView ? kHand : kFoot; }
-
-// Shared by both limbs.
-inline constexpr const char* kBackground = "HandSpa_BG.jpg";
-inline constexpr Vec2 kBackgroundAt{384, 650}, kTallBackgroundAt{384, 602};
-inline constexpr float kFit = 0.8f, kTallFit = 0.63f, kTallBackgroundFit = 1.12f;
-inline constexpr const char* kDrop = "spa_waterdrops.png";
-inline constexpr const char* kNailDirtPicture = "HS_Nail_Darts.png";
 
 }  // namespace handclean
