@@ -52,6 +52,11 @@ int playEffect(const std::string& file) {
     return audio ? audio->playEffect(file, false, 1.0f, 0.0f, 1.0f) : 0;
 }
 
+int playEffectLooped(const std::string& file) {
+    Audio* audio = Engine::get().audio();
+    return audio ? audio->playEffect(file, true, 1.0f, 0.0f, 1.0f) : 0;
+}
+
 ParticleSystem* addParticle(Node* parent, const std::string& description, Vec2 position, int z) {
     auto system = ParticleSystem::create(description);
     ParticleSystem* raw = parent->addChild(std::move(system), z);

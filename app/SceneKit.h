@@ -35,6 +35,8 @@ engine::ActionPtr pressPulseAction(const engine::Node* node, int times = 1);
 void pressPulse(engine::Node* node, int times = 1);
 // Plays a sound effect once at pitch 1, pan 0, gain 1; returns its handle (0 without sound).
 int playEffect(const std::string& file);
+// Plays a sound effect looped until it is stopped by its handle; returns the handle (0 without sound).
+int playEffectLooped(const std::string& file);
 // A particle system from a description, added to `parent` at `position` and `z`.
 engine::ParticleSystem* addParticle(engine::Node* parent, const std::string& description, engine::Vec2 position,
                                     int z = 0);

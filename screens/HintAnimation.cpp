@@ -136,8 +136,8 @@ bool HintAnimation::onTouchBegan() {
 
 void HintAnimation::onBackKey() { ToggleAlertBox(this, false); }
 
-void ShowLevelDone(HintAnimation* overlay) {
+void ShowLevelDone(HintAnimation* overlay, float celebrationDelay) {
     overlay->nextButton()->setScale(1);
     overlay->ShowNextButton(0);
-    overlay->ResetParticle(true, {384, 512}, 0);
+    overlay->ResetParticle(true, {384, 512}, celebrationDelay);
 }

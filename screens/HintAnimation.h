@@ -53,5 +53,6 @@ private:
     bool praiseLock_ = false;
 };
 
-// What every level does when its last task is done: shows Next and the full-screen celebration.
-void ShowLevelDone(HintAnimation* overlay);
+// What every level does when its last task is done: shows Next and, `celebrationDelay` seconds
+// later, the full-screen celebration.
+void ShowLevelDone(HintAnimation* overlay, float celebrationDelay = 0);

@@ -28,7 +28,9 @@ void HandPointer::show(const HandPath& path, Vec2 start) {
     if (path.hop)
         steps.push_back(Spawn::create(JumpTo::create(path.hop->seconds, path.hop->to, 100, 1),
                                       RotateTo::create(path.hop->seconds, path.hopRotation)));
-    for (const HandMove& m : path.moves) steps.push_back(MoveTo::create(m.seconds, m.to));
+    for (const HandMove& m : path.moves)
+        steps.push_back(m.height != 0 ? ActionPtr(JumpTo::create(m.seconds, m.to, m.height, 1))
+                                      : ActionPtr(MoveTo::create(m.seconds, m.to)));
     if (path.backToStart) steps.push_back(Place::create(start));
     hand->runAction(RepeatForever::create(Sequence::create(std::move(steps))));
 }

@@ -16,6 +16,7 @@ class Sprite;
 struct HandMove {
     engine::Vec2 to;
     float seconds;
+    float height = 0;  // a jump of this height (negative: a dip) instead of a straight move
 };
 
 // One round of the path, repeated for ever: the hand turned to `rotation` and placed at the start,

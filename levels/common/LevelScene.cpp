@@ -4,6 +4,7 @@
 #include "app/Globals.h"
 #include "app/Progress.h"
 #include "app/SceneKit.h"
+#include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "screens/HintAnimation.h"
 
@@ -68,8 +69,8 @@ void LevelScene::drawLifted(bool background, const std::function<void()>& draw) 
     fitted_ = true;
 }
 
-void LevelScene::levelDone() {
-    ShowLevelDone(overlay_);
+void LevelScene::levelDone(float celebrationDelay) {
+    ShowLevelDone(overlay_, celebrationDelay);
     recordProgress();
 }
 
@@ -77,4 +78,13 @@ void LevelScene::recordProgress() { CompleteLevel(level_); }
 
 void LevelScene::shareScreenshot(const std::function<void()>& prepare, const std::function<void()>& restore) {
     atDesignScale([&] { CaptureAndShare(this, prepare, restore); });
+}
+
+bool LevelScene::shareFromButton(Node* button, const std::function<void()>& prepare, const std::function<void()>& restore) {
+    if (button->numberOfRunningActions() != 0) return false;
+    playEffect(kMenuClick);
+    pressPulse(button);
+    button->runAction(DelayTime::create(kShareGuard));
+    shareScreenshot(prepare, restore);
+    return true;
 }

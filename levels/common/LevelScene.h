@@ -48,6 +48,8 @@ class LevelScene : public SceneFrame {
 public:
     // Above every z a level uses, so the overlay and its quit box draw over the whole level.
     static constexpr int kOverlayZ = 1000000;
+    // How long a level's share button ignores further taps after one.
+    static constexpr float kShareGuard = 2.5f;
 
     // The scene of level `level`: the registry's factory for a level class.
     template <class T>
@@ -94,9 +96,10 @@ protected:
     engine::Sprite* addBackground(const std::string& picture);
     engine::Sprite* addBackground(const std::string& picture, engine::Vec2 position);
 
-    // The end of the level: Next shown and pulsing, the full-screen celebration, and the progress
-    // step for this level number (a replay writes nothing).
-    void levelDone();
+    // The end of the level: Next shown and pulsing, the full-screen celebration (after
+    // `celebrationDelay` seconds), and the progress step for this level number (a replay writes
+    // nothing).
+    void levelDone(float celebrationDelay = 0);
     // The progress step alone, for a level whose finish shows itself differently.
     void recordProgress();
 
@@ -104,6 +107,10 @@ protected:
     // (which hide the buttons and move what the picture shows elsewhere, then put all back), saved
     // as the share file and handed to the host 0.3 s later.
     void shareScreenshot(const std::function<void()>& prepare, const std::function<void()>& restore);
+    // A tap on the level's share button: ignored while the button still runs an action; otherwise
+    // the click, the button's press pulse and a 2.5 s guard on it, then shareScreenshot. True when
+    // it shared.
+    bool shareFromButton(engine::Node* button, const std::function<void()>& prepare, const std::function<void()>& restore);
 
 private:
     void applyFit(bool layer, bool background);

@@ -23,11 +23,6 @@ namespace {
 constexpr float kWindowHeight = 1024;
 constexpr Vec2 kParked{10000, 10000};
 
-int playLooped(const std::string& file) {
-    Audio* audio = Engine::get().audio();
-    return audio ? audio->playEffect(file, true, 1.0f, 0.0f, 1.0f) : 0;
-}
-
 }  // namespace
 
 // clang-format off
@@ -478,7 +473,7 @@ void SpaView::LemonAction() {
 void SpaView::startClock() {
     eyeDark_->setVisible(false);
     auto tick = CallFunc::create([this] {
-        rub_.soundHandle = playLooped("ClockTick.mp3");
+        rub_.soundHandle = playEffectLooped("ClockTick.mp3");
         minuteHand_->runAction(Sequence::create(RotateBy::create(4.0f, 360), CallFunc::create([this] {
                                                     rub_.stopSound();
                                                     for (Sprite* lemon : eyeLemons_)
@@ -547,7 +542,7 @@ void SpaView::pickRub() {
 void SpaView::pickShower() {
     spray_->setVisible(true);
     pickRub();
-    rub_.soundHandle = playLooped("Spa_shower.mp3");
+    rub_.soundHandle = playEffectLooped("Spa_shower.mp3");
 }
 
 void SpaView::pickHold() {
@@ -558,7 +553,7 @@ void SpaView::pickHold() {
 void SpaView::pickSteamer() {
     eyeBlink(true);
     pickHold();
-    rub_.soundHandle = playLooped("Spa_steamer.mp3");
+    rub_.soundHandle = playEffectLooped("Spa_steamer.mp3");
 }
 
 void SpaView::pickPimpleRemover() {

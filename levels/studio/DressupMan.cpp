@@ -101,7 +101,7 @@ bool DressupMan::onTouchBegan() {
     if (!panelReady_) return true;
     if (done_->scaleX() != 0 && hit(done_)) {
         tapDone();
-    } else if (hit(share_) && share_->numberOfRunningActions() == 0) {
+    } else if (hit(share_)) {
         tapShare();
     }
     return true;
@@ -122,14 +122,11 @@ void DressupMan::tapDone() {
 }
 
 void DressupMan::tapShare() {
-    playEffect(kMenuClick);
-    pressPulse(share_);
-    share_->runAction(DelayTime::create(kShareGuard));
-
     // The picture holds the background and the groom only, at full height, with the groom moved
     // in from the edge; everything goes back as it was once it is drawn.
     std::vector<std::pair<Node*, bool>> shown;
-    shareScreenshot(
+    shareFromButton(
+        share_,
         [&] {
             for (Node* child : children()) {
                 shown.emplace_back(child, child->isVisible());

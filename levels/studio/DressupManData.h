@@ -49,7 +49,5 @@ inline constexpr float kShowSettle = 2.0f;
 
 inline constexpr engine::Vec2 kChoiceSparkle{368, 484};
 inline constexpr float kPraiseDelay = 0.5f;
-// How long the share button ignores further taps.
-inline constexpr float kShareGuard = 2.5f;
 
 }  // namespace dressupman
