@@ -7,6 +7,7 @@
 #include "levels/common/LevelScene.h"
 
 // Level scenes: each level that joins the game adds its header here and names it in its row.
+#include "levels/rituals/HaldiRasam.h"
 #include "levels/spa/HandCleanView.h"
 #include "levels/spa/SpaView.h"
 #include "levels/studio/DressupMan.h"
@@ -28,7 +29,7 @@ constexpr LevelEntry kLevels[] = {
     /*  6 */ {"waxing the bride's legs",    Foot, false, nullptr},  // LegWexing
     /*  7 */ {"cleaning the bride's foot",  Foot, false, scene<HandCleanView>},
     /*  8 */ {"nail art on her foot",       Foot, false, nullptr},  // NailArt
-    /*  9 */ {"the bride's haldi",          Hand, false, nullptr},  // HaldiRasam
+    /*  9 */ {"the bride's haldi",          Hand, false, scene<HaldiRasam>},
     /* 10 */ {"mehndi on her hand",         Hand, true,  nullptr},  // MehndiRasam
     /* 11 */ {"mehndi on her foot",         Foot, true,  nullptr},  // MehndiRasam
     /* 12 */ {"the bride's makeup",         Keep, false, scene<MakeOver>},
@@ -37,7 +38,7 @@ constexpr LevelEntry kLevels[] = {
     /* 15 */ {"the groom at the barber",    Keep, false, nullptr},  // MenBarber
     /* 16 */ {"the groom's face spa",       Keep, false, scene<MenSpaView>},
     /* 17 */ {"the groom's hair spa",       Keep, false, nullptr},  // MenHairSpa
-    /* 18 */ {"the groom's haldi",          Foot, false, nullptr},  // HaldiRasam
+    /* 18 */ {"the groom's haldi",          Foot, false, scene<HaldiRasam>},
     /* 19 */ {"the groom's outfit",         Keep, false, scene<DressupMan>},
     /* 20 */ {"the wedding",                Keep, false, nullptr},  // WeddingRasam
     /* 21 */ {"the photo studio",           Keep, false, nullptr},  // Photograph

@@ -8,7 +8,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "levels/spa/RubToClear.h"
+#include "levels/common/RubToClear.h"
 
 namespace haldi {
 
@@ -129,25 +129,19 @@ inline constexpr Vec2 kBackgroundAt{384, 512};
 // The share button waits at horizontal scale 0 at (615, 885 + iWidth / 1.7 + iWidthX).
 inline constexpr float kShareX = 615, kShareY = 885;
 inline constexpr int kShareZ = 100;
-inline constexpr float kShareGuard = 2.5f;
 
-// The tool panel, the bowl of paste and the leaf start below the screen; their y drops by
-// iWidth + 1.39 iWidthX. StartScreen lifts them by kRise.
-inline constexpr Vec2 kPanelAt{384, -415};
-inline constexpr Vec2 kPasteBowlAt{208.62f, -398};
-inline constexpr Vec2 kLeafAt{237.97f, -348};
-inline constexpr float kToolDropX = 1.39f;
+// The tool panel, the bowl of paste and the leaf wait kRise below these places until StartScreen
+// lifts them; the sponge waits one screen to the right of its rest. All of them, and the places the
+// leaf and the sponge return to, are lowered by the panel's drop (PanelDrop: iWidth on the usual
+// frames; on the tall frame as much as keeps the panel where it shows on the usual ones).
+inline constexpr Vec2 kPanelAt{384, 85};
+inline constexpr Vec2 kPasteBowlAt{208.62f, 102};
+inline constexpr Vec2 kLeafRest{237.97f, 152};
+inline constexpr Vec2 kSpongeRest{384, 100};
 inline constexpr Vec2 kRise{0, 500};
 inline constexpr float kRiseTime = 1.0f;
 inline constexpr int kToolZ = 20;
-// The leaf's rest drops by iWidth + 1.37 iWidthX.
-inline constexpr Vec2 kLeafRest{237.97f, 152};
-inline constexpr float kLeafRestDropX = 1.37f;
-// The sponge waits one screen to the right (its y drops by iWidth + 1.39 iWidthX); its rest drops
-// by iWidth alone.
-inline constexpr Vec2 kSpongeAt{768 + 384, 100};
-inline constexpr Vec2 kSpongeRest{384, 100};
-inline constexpr Vec2 kSlideIn{-768, 0};
+inline constexpr Vec2 kSlideIn{-768, 0};  // the sponge comes in, the bowl and the leaf go out
 inline constexpr float kSlideTime = 0.5f;
 inline constexpr Vec2 kToolsAway{0, -768};  // the sponge and the panel leave at the end
 
