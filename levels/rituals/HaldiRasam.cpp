@@ -1,6 +1,7 @@
 #include "levels/rituals/HaldiRasam.h"
 
 #include <string>
+#include <string_view>
 
 #include "app/Globals.h"
 #include "app/SceneKit.h"
@@ -70,7 +71,10 @@ void HaldiRasam::buildCharacter() {
     const Vec2 shift = v.bride ? Vec2{0, 0} : Vec2{0, -kGroomDrop * float(iWidth)};
     auto add = [&](const Piece& p) { return named(createSprite(this, p.picture, p.at + shift, p.scale), p.name); };
 
-    for (const Piece& p : v.behind) add(p);
+    for (const Piece& p : v.behind) {
+        Sprite* s = add(p);
+        if (p.name == std::string_view(kEyeBalls)) eyeBalls_ = s;
+    }
     character_ = add(v.character);
     for (const Piece& p : v.front) {
         Sprite* s = add(p);
@@ -80,7 +84,6 @@ void HaldiRasam::buildCharacter() {
     haldi_ = add(v.haldi);
 
     if (v.bride) {
-        eyeBalls_ = static_cast<Sprite*>(findByName("eyeBalls"));
         eyeRest_ = eyeBalls_->position();
         // Blinks for ever, with an open spell drawn once.
         const float open = kBlinkBase + float(Engine::get().random().next() % kBlinkSpread);

@@ -224,9 +224,11 @@ inline constexpr float kBrideScale = 1.2f;
 inline constexpr Vec2 kBrideEyes{390, 824};
 inline constexpr float kGroomDrop = 0.7f;
 
+// The eyeballs follow the finger (a node name of kBrideBehind).
+inline constexpr const char* kEyeBalls = "eyeBalls";
 inline constexpr Piece kBrideBehind[] = {
     {"HM_CharWhite.png", "eyeWhites", kBrideEyes, kBrideScale, 0},
-    {"HM_ChaEyeBall.png", "eyeBalls", kBrideEyes, kBrideScale, 0},
+    {"HM_ChaEyeBall.png", kEyeBalls, kBrideEyes, kBrideScale, 0},
 };
 inline constexpr Piece kBrideFront[] = {
     {"HM_CharEB1.png", "eyeLids", kBrideEyes, kBrideScale, 2},
