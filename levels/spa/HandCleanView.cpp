@@ -20,11 +20,6 @@ namespace {
 constexpr float kWindowWidth = 768;
 constexpr Vec2 kParked{10000, 10000};
 
-int playLooped(const std::string& file) {
-    Audio* audio = Engine::get().audio();
-    return audio ? audio->playEffect(file, true, 1.0f, 0.0f, 1.0f) : 0;
-}
-
 float between(Random& r, float low, float high) { return low + (high - low) * r.uniform(); }
 
 }  // namespace
@@ -314,7 +309,7 @@ void HandCleanView::pickRub() {
 void HandCleanView::pickShower() {
     spray_->setVisible(true);
     pickRub();
-    rub_.soundHandle = playLooped(kShowerSound);
+    rub_.soundHandle = playEffectLooped(kShowerSound);
 }
 
 // The towel shows in the hand only with the first drag.
