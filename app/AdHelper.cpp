@@ -25,16 +25,37 @@ void AdHelper::OpenRate() {
     if (HostMethod rate = lookUp(kOpenRatePageMethod)) rate();
 }
 
-void CaptureAndShare(Node* layer, const std::function<void()>& prepare, const std::function<void()>& restore,
-                     float delay) {
+namespace {
+// The screenshot drawn by `draw`, saved as the share file and handed to the host `delay` seconds later.
+void captureAndShare(Node* layer, const std::function<void(RenderTexture&)>& draw, float delay) {
     flushTextures();
     auto texture = RenderTexture::create(768, 1024);
     texture->setPosition(384, 512);
-    prepare();
     texture->begin();
-    texture->drawNode(*layer);
+    draw(*texture);
     texture->end();
-    restore();
     texture->saveToFile(kShareFile);
     layer->scheduleOnce([] { AdHelper::OpenShare(kShareFile); }, delay, "OpenShare");
+}
+}  // namespace
+
+void CaptureAndShare(Node* layer, const std::function<void()>& prepare, const std::function<void()>& restore,
+                     float delay) {
+    captureAndShare(
+        layer,
+        [&](RenderTexture& texture) {
+            prepare();
+            texture.drawNode(*layer);
+            restore();
+        },
+        delay);
+}
+
+void CaptureAndShare(Node* layer, std::span<Node* const> nodes, float delay) {
+    captureAndShare(
+        layer,
+        [&](RenderTexture& texture) {
+            for (Node* node : nodes) texture.drawNode(*node);
+        },
+        delay);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Calls into the host the game runs in: share a saved screenshot, open the rating page.
 #include <functional>
+#include <span>
 
 namespace engine {
 class Node;
@@ -25,3 +26,7 @@ inline constexpr const char* kShareFile = "Ornavelle.png";
 // already played the click and guarded the button.
 void CaptureAndShare(engine::Node* layer, const std::function<void()>& prepare, const std::function<void()>& restore,
                      float delay = 0.3f);
+// The same for a picture made of `nodes` alone, drawn in the order given (each through its parents'
+// transforms), for a level whose picture stacks its nodes otherwise than the screen does. The timer
+// runs on `layer`.
+void CaptureAndShare(engine::Node* layer, std::span<engine::Node* const> nodes, float delay = 0.3f);

@@ -16,7 +16,10 @@ bool SceneFrame::init() {
     return true;
 }
 
-void SceneFrame::track(const Touch& touch) { touchPoint_ = convertToNodeSpace(touch.location()); }
+void SceneFrame::track(const Touch& touch) {
+    touchLocation_ = touch.location();
+    touchPoint_ = convertToNodeSpace(touchLocation_);
+}
 
 void SceneFrame::EnableTouch() {
     if (touchListener_) touchListener_->setEnabled(true);

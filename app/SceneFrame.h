@@ -35,6 +35,9 @@ public:
 
     // The last touch, in this layer's own unscaled design coordinates.
     engine::Vec2 touchPoint() const { return touchPoint_; }
+    // The last touch where the window saw it (design units, origin bottom-left), before any layer
+    // transform: for distances the finger travelled on screen.
+    engine::Vec2 touchLocation() const { return touchLocation_; }
     // The hit test: whether the node's box (in its parent's coordinates, so a child of this layer)
     // holds the touch point.
     bool hit(const engine::Node* node) const { return node->boundingBox().contains(touchPoint_); }
@@ -54,6 +57,7 @@ private:
     void track(const engine::Touch& touch);
 
     engine::Vec2 touchPoint_;
+    engine::Vec2 touchLocation_;
     engine::TouchListener* touchListener_ = nullptr;
     engine::KeyListener* keyListener_ = nullptr;
 };

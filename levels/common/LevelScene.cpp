@@ -80,11 +80,26 @@ void LevelScene::shareScreenshot(const std::function<void()>& prepare, const std
     atDesignScale([&] { CaptureAndShare(this, prepare, restore); });
 }
 
-bool LevelScene::shareFromButton(Node* button, const std::function<void()>& prepare, const std::function<void()>& restore) {
+bool LevelScene::takeShareTap(Node* button) {
     if (button->numberOfRunningActions() != 0) return false;
     playEffect(kMenuClick);
     pressPulse(button);
     button->runAction(DelayTime::create(kShareGuard));
+    return true;
+}
+
+bool LevelScene::shareFromButton(Node* button, const std::function<void()>& prepare, const std::function<void()>& restore) {
+    if (!takeShareTap(button)) return false;
     shareScreenshot(prepare, restore);
+    return true;
+}
+
+void LevelScene::shareScreenshot(std::span<Node* const> nodes) {
+    atLayerScale([&] { CaptureAndShare(this, nodes); });
+}
+
+bool LevelScene::shareFromButton(Node* button, std::span<Node* const> nodes) {
+    if (!takeShareTap(button)) return false;
+    shareScreenshot(nodes);
     return true;
 }

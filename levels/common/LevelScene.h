@@ -16,6 +16,7 @@
 // task is done. Its registry row names LevelScene::createScene<ItsClass>.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -111,8 +112,15 @@ protected:
     // the click, the button's press pulse and a 2.5 s guard on it, then shareScreenshot. True when
     // it shared.
     bool shareFromButton(engine::Node* button, const std::function<void()>& prepare, const std::function<void()>& restore);
+    // The share picture made of `nodes` alone, drawn in that order with the layer's squeeze lifted
+    // (the background keeps its stretch, as the level's own render textures hold it), saved and
+    // handed to the host like the above.
+    void shareScreenshot(std::span<engine::Node* const> nodes);
+    bool shareFromButton(engine::Node* button, std::span<engine::Node* const> nodes);
 
 private:
+    // The share button's guard, click, pulse and 2.5 s lock; false while it still runs an action.
+    bool takeShareTap(engine::Node* button);
     void applyFit(bool layer, bool background);
     void liftFit(bool layer, bool background);
     void drawLifted(bool background, const std::function<void()>& draw);

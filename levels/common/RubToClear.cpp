@@ -44,16 +44,20 @@ void RubToClear::touchMoved(Vec2 touch, Vec2 markerOffset) {
     brushMarker->setPosition(touch + markerOffset);
 }
 
+void EraseStamp(RenderTexture& canvas, const std::string& picture, Vec2 at, float rotation, float scale) {
+    auto brush = Sprite::create(picture);
+    brush->setBlendFunc(BlendFunc::eraser());
+    brush->setRotation(rotation);
+    brush->setScale(scale);
+    brush->setPosition(at);
+    canvas.drawNode(*brush);
+}
+
 void RubToClear::stamp(Vec2 at) {
     if (onStamp) onStamp();
-    auto brush = Sprite::create(config_.stampPicture);
-    brush->setBlendFunc(BlendFunc::eraser());
-    if (config_.randomRotation) brush->setRotation(float(Engine::get().random().next() % 211 + 150));
-    brush->setScale(config_.stampScale);
-    brush->setPosition(at);
+    const float rotation = config_.randomRotation ? float(Engine::get().random().next() % 211 + 150) : 0;
     if (config_.markerFollowsStamps) brushMarker->setPosition(at);
-    // A node without a parent draws with its own transform: layer coordinates are canvas pixels.
-    rubCanvas->drawNode(*brush);
+    EraseStamp(*rubCanvas, config_.stampPicture, at, rotation, config_.stampScale);
 }
 
 bool RubToClear::MaskAction(Vec2 stampOffset) {

@@ -39,6 +39,12 @@ enum class RubStrike {
     EveryInside,  // every point inside the hit box
 };
 
+// One stamp of `picture` that wipes `canvas` under it in proportion to its alpha, centred at `at`
+// (a stamp has no parent, so layer coordinates are canvas pixels), turned and scaled. Call between
+// the canvas's begin() and end().
+void EraseStamp(engine::RenderTexture& canvas, const std::string& picture, engine::Vec2 at, float rotation,
+                float scale = 1);
+
 class RubToClear {
 public:
     // Everything that tells one level's use of the mechanic from another's; a level's row is one
