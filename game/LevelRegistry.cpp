@@ -12,6 +12,7 @@
 #include "levels/spa/SpaView.h"
 #include "levels/studio/DressupMan.h"
 #include "levels/studio/MakeOver.h"
+#include "levels/studio/NailArt.h"
 
 using enum LevelVariant;
 
@@ -25,10 +26,10 @@ constexpr LevelEntry kLevels[] = {
     /*  2 */ {"the bride's hair spa",       Hand, false, nullptr},  // HairSalon
     /*  3 */ {"waxing the bride's arms",    Hand, false, nullptr},  // LegWexing
     /*  4 */ {"cleaning the bride's hand",  Hand, false, scene<HandCleanView>},
-    /*  5 */ {"nail art on her hand",       Hand, false, nullptr},  // NailArt
+    /*  5 */ {"nail art on her hand",       Hand, false, scene<NailArt>},
     /*  6 */ {"waxing the bride's legs",    Foot, false, nullptr},  // LegWexing
     /*  7 */ {"cleaning the bride's foot",  Foot, false, scene<HandCleanView>},
-    /*  8 */ {"nail art on her foot",       Foot, false, nullptr},  // NailArt
+    /*  8 */ {"nail art on her foot",       Foot, false, scene<NailArt>},
     /*  9 */ {"the bride's haldi",          Hand, false, scene<HaldiRasam>},
     /* 10 */ {"mehndi on her hand",         Hand, true,  nullptr},  // MehndiRasam
     /* 11 */ {"mehndi on her foot",         Foot, true,  nullptr},  // MehndiRasam
