@@ -236,7 +236,7 @@ bool NailArt::onTouchBegan() {
     } else if (hit(done_) && !finished_) {
         playEffect(kMenuClick);
         DoneAction();
-    } else if (hit(share_) && share_->numberOfRunningActions() == 0) {
+    } else if (hit(share_)) {
         tapShare();
     }
     return true;
@@ -299,9 +299,6 @@ void NailArt::DoneAction() {
 }
 
 void NailArt::tapShare() {
-    playEffect(kMenuClick);
-    pressPulse(share_);
-    share_->runAction(DelayTime::create(kShareGuard));
     // The picture stacks the patterns under the paint layer, unlike the screen.
     std::vector<Node*> picture{background()};
     picture.insert(picture.end(), nails_.begin(), nails_.end());
@@ -309,7 +306,7 @@ void NailArt::tapShare() {
     picture.push_back(paintLayer_);
     picture.push_back(handPicture_);
     picture.insert(picture.end(), glitter_.begin(), glitter_.end());
-    shareScreenshot(picture);
+    shareFromButton(share_, picture);
 }
 
 std::vector<const Node*> NailArt::touchables() const {

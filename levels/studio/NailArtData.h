@@ -183,7 +183,6 @@ inline constexpr float kShowScrollLeft = 1.0f;
 inline constexpr float kArrowLock = 1.0f;
 // The arrows' press pulse, after which they and Done show the new step.
 inline constexpr float kArrowPulse = 0.4f;
-inline constexpr float kShareGuard = 2.5f;
 inline constexpr float kHintDuration = 1.0f;
 
 // ---- painting

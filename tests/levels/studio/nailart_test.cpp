@@ -368,7 +368,7 @@ TEST(NailArt, TheSharedPictureLaysPatternsUnderThePaintLayer) {
         n.h.tapNode("share");
         n.h.advance(0.5);
         EXPECT_EQ(n.h.recorderHost()->takeCalls().size(), 1u);
-        n.h.advance(kShareGuard);
+        n.h.advance(LevelScene::kShareGuard);
     };
 
     n.toStep(kPatternStep);
