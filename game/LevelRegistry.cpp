@@ -8,6 +8,7 @@
 
 // Level scenes: each level that joins the game adds its header here and names it in its row.
 #include "levels/rituals/HaldiRasam.h"
+#include "levels/spa/HairSalon.h"
 #include "levels/spa/HandCleanView.h"
 #include "levels/spa/SpaView.h"
 #include "levels/studio/DressupMan.h"
@@ -23,7 +24,7 @@ constexpr auto scene = &LevelScene::createScene<T>;
 // clang-format off
 constexpr LevelEntry kLevels[] = {
     /*  1 */ {"the bride's face spa",       Keep, false, scene<SpaView>},
-    /*  2 */ {"the bride's hair spa",       Hand, false, nullptr},  // HairSalon
+    /*  2 */ {"the bride's hair spa",       Hand, false, scene<HairSalon>},
     /*  3 */ {"waxing the bride's arms",    Hand, false, nullptr},  // LegWexing
     /*  4 */ {"cleaning the bride's hand",  Hand, false, scene<HandCleanView>},
     /*  5 */ {"nail art on her hand",       Hand, false, scene<NailArt>},
@@ -38,7 +39,7 @@ constexpr LevelEntry kLevels[] = {
     /* 14 */ {"the bride's dress",          Keep, false, nullptr},  // DressupGirl
     /* 15 */ {"the groom at the barber",    Keep, false, nullptr},  // MenBarber
     /* 16 */ {"the groom's face spa",       Keep, false, scene<MenSpaView>},
-    /* 17 */ {"the groom's hair spa",       Keep, false, nullptr},  // MenHairSpa
+    /* 17 */ {"the groom's hair spa",       Keep, false, scene<MenHairSpa>},
     /* 18 */ {"the groom's haldi",          Foot, false, scene<HaldiRasam>},
     /* 19 */ {"the groom's outfit",         Keep, false, scene<DressupMan>},
     /* 20 */ {"the wedding",                Keep, false, nullptr},  // WeddingRasam

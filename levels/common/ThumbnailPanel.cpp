@@ -11,7 +11,7 @@ ThumbnailPanel* ThumbnailPanel::create(Node* parent, const Config& config, int z
     ThumbnailPanel* panel = parent->addChild(std::move(owned), z);
     panel->config_ = config;
     panel->setName("itempanel");
-    panel->setDirection(Direction::Vertical);
+    panel->setDirection(config.direction);
     panel->setContentSize(config.size);
     panel->setInnerContainerSize(config.inner);
     panel->setBounceEnabled(true);

@@ -19,6 +19,7 @@
 class ThumbnailPanel : public engine::ScrollView {
 public:
     struct Config {
+        Direction direction = Direction::Vertical;  // a column, or a row (the groom's hairstyles)
         engine::Vec2 start;        // where it waits, off the right edge
         float slide = 300;         // how far it slides in to the left
         engine::Size size;         // the visible window

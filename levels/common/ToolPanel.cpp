@@ -51,6 +51,15 @@ int ToolPanel::pickAt(Vec2 touch) const {
     return -1;
 }
 
+int ToolPanel::pickUp(Vec2 touch, Sprite* marker) {
+    int tool = pickAt(touch);
+    if (tool < 0) return -1;
+    playEffect(kToolClick);
+    take(tool, touch);
+    if (marker) marker->setPosition(workingPoint(tool, touch));
+    return tool;
+}
+
 void ToolPanel::take(int tool, Vec2 touch) {
     thumbnails_[size_t(tool)]->setVisible(false);
     if (Sprite* inHand = tools_[size_t(tool)]) {

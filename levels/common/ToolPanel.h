@@ -84,6 +84,10 @@ public:
 
     // The tool the first visible, usable thumbnail under `touch` gives (in slot order), or -1.
     int pickAt(engine::Vec2 touch) const;
+    // The whole pick: the tool pickAt finds goes into the hand (take) with the tool click, and
+    // `marker` (the rub mechanic's hit box), when given, moves to its working point, so that a test
+    // of the box counts from the finger from the first frame on. Returns the tool, or -1.
+    int pickUp(engine::Vec2 touch, engine::Sprite* marker = nullptr);
     // The tool goes into the hand: its thumbnail is hidden and the tool placed at the touch plus its
     // pick offset.
     void take(int tool, engine::Vec2 touch);

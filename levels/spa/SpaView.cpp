@@ -585,14 +585,9 @@ void SpaView::releaseLemon() {
 // ---- touches
 
 bool SpaView::pick(Vec2 touch) {
-    int tool = panel_.pickAt(touch);
+    int tool = panel_.pickUp(touch, rub_.brushMarker);
     if (tool < 0) return false;
-    playEffect(kToolClick);
     rub_.activeTool = tool;
-    panel_.take(tool, touch);
-    // The hit box starts where the tool works, not where the last tool left it, so a hold test
-    // counts from the finger from the first frame on.
-    rub_.brushMarker->setPosition(panel_.workingPoint(tool, touch));
     run(kSteps[tool].pick);
     return true;
 }
