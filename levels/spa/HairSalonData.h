@@ -312,7 +312,8 @@ inline constexpr RubToClear::Config rubRow(int threshold) {
             .stampScale = 2,
             .stamps = RubStamps::OnTheSpot,
             .strike = RubStrike::FirstInside,
-            .threshold = threshold};
+            .threshold = threshold,
+            .markerZ = -10};
 }
 
 inline constexpr Variant kBride{
