@@ -10,6 +10,7 @@
 #include "levels/rituals/HaldiRasam.h"
 #include "levels/spa/HairSalon.h"
 #include "levels/spa/HandCleanView.h"
+#include "levels/spa/LegWexing.h"
 #include "levels/spa/SpaView.h"
 #include "levels/studio/DressupMan.h"
 #include "levels/studio/MakeOver.h"
@@ -25,10 +26,10 @@ constexpr auto scene = &LevelScene::createScene<T>;
 constexpr LevelEntry kLevels[] = {
     /*  1 */ {"the bride's face spa",       Keep, false, scene<SpaView>},
     /*  2 */ {"the bride's hair spa",       Hand, false, scene<HairSalon>},
-    /*  3 */ {"waxing the bride's arms",    Hand, false, nullptr},  // LegWexing
+    /*  3 */ {"waxing the bride's arms",    Hand, false, scene<LegWexing>},
     /*  4 */ {"cleaning the bride's hand",  Hand, false, scene<HandCleanView>},
     /*  5 */ {"nail art on her hand",       Hand, false, scene<NailArt>},
-    /*  6 */ {"waxing the bride's legs",    Foot, false, nullptr},  // LegWexing
+    /*  6 */ {"waxing the bride's legs",    Foot, false, scene<LegWexing>},
     /*  7 */ {"cleaning the bride's foot",  Foot, false, scene<HandCleanView>},
     /*  8 */ {"nail art on her foot",       Foot, false, scene<NailArt>},
     /*  9 */ {"the bride's haldi",          Hand, false, scene<HaldiRasam>},

@@ -19,6 +19,7 @@ bool LevelScene::build() {
     if (!buildLevel()) return false;
     applyFit(true, true);
     fitted_ = true;
+    buildFitted();
     return true;
 }
 

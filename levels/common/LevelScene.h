@@ -87,10 +87,13 @@ public:
 protected:
     explicit LevelScene(ScreenFit fit = {}) : screenFit_(fit) {}
 
-    // The overlay, then the level's nodes, then the screen fit.
+    // The overlay, then the level's nodes, then the screen fit, then buildFitted().
     bool build() final;
     // Builds the level's nodes; false fails creation.
     virtual bool buildLevel() = 0;
+    // The last step of creation, once the screen fit is on: what must be drawn as the player will
+    // see it (a rub snapshot taken at creation) belongs here.
+    virtual void buildFitted() {}
 
     // The picture the screen fit stretches, added with createBackground (centred on the window, z 0)
     // or at `position`.

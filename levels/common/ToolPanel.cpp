@@ -94,6 +94,17 @@ void ToolPanel::putBack(int tool, ActionPtr then) {
 
 void ToolPanel::turnPage(const PageTurn& turn, std::function<void()> then) {
     const float s = turn.seconds;
+    auto slide = [&turn, s]() -> ActionPtr {
+        ActionPtr move = MoveBy::create(s, {-kWindowWidth, 0});
+        if (turn.elasticPeriod > 0) return EaseElasticOut::create(std::move(move), turn.elasticPeriod);
+        return move;
+    };
+    // When the slides begin: the outgoing group first, the incoming one after it unless together.
+    auto after = [&turn](float start, ActionPtr step) -> ActionPtr {
+        if (start <= 0) return step;
+        return Sequence::create(DelayTime::create(start), std::move(step));
+    };
+    const float inStart = turn.wait + (turn.together ? 0 : s);
     auto reentry = [&turn](int slot) -> const ToolReentry* {
         for (const ToolReentry& r : turn.ready)
             if (r.slot == slot) return &r;
@@ -107,19 +118,18 @@ void ToolPanel::turnPage(const PageTurn& turn, std::function<void()> then) {
     for (int i : turn.out) {
         Sprite* t = thumbnails_[size_t(i)];
         std::vector<ActionPtr> steps;
-        steps.push_back(MoveBy::create(s, {-kWindowWidth, 0}));
+        steps.push_back(slide());
         if (const ToolReentry* r = reentry(i))
             steps.push_back(Place::create({rest(i).x + kWindowWidth + r->dx, t->position().y}));
         // A slot that goes out and comes straight back in makes one journey.
-        if (comesIn(i)) steps.push_back(MoveBy::create(s, {-kWindowWidth, 0}));
-        t->runAction(Sequence::create(std::move(steps)));
+        if (comesIn(i)) steps.push_back(slide());
+        t->runAction(after(turn.wait, Sequence::create(std::move(steps))));
     }
     for (int i : turn.in) {
         bool wentOut = false;
         for (int o : turn.out) wentOut |= o == i;
         if (wentOut) continue;
-        thumbnails_[size_t(i)]->runAction(
-            Sequence::create(DelayTime::create(s), MoveBy::create(s, {-kWindowWidth, 0})));
+        thumbnails_[size_t(i)]->runAction(after(inStart, slide()));
     }
     std::vector<int> usable(turn.usable.begin(), turn.usable.end());
     layer_->scheduleOnce(
@@ -127,7 +137,7 @@ void ToolPanel::turnPage(const PageTurn& turn, std::function<void()> then) {
             for (int i : usable) setState(i, ToolState::Usable);
             if (then) then();
         },
-        2 * s, "TurnPage");
+        inStart + s, "TurnPage");
 }
 
 std::vector<const Node*> ToolPanel::onPanel() const {
@@ -141,8 +151,8 @@ std::vector<const Node*> ToolPanel::onPanel() const {
 
 float PanelDrop(float usualDrop, float panelY, const ScreenFit& fit) {
     if (!isIphoneX) return usualDrop;
-    // On screen a layer point y shows at 512 + (y - 512) * scale: keep the panel line where it is on
-    // the usual frames.
-    float onScreen = (panelY - usualDrop - 512) * fit.usual.layerScaleY;
-    return panelY - 512 - onScreen / fit.tall.layerScaleY;
+    // On screen a layer point y shows at 512 + (y - 512) * scale + move: keep the panel line where it
+    // is on the usual frames.
+    float onScreen = (panelY - usualDrop - 512) * fit.usual.layerScaleY + fit.usual.layerMoveY;
+    return panelY - 512 - (onScreen - fit.tall.layerMoveY) / fit.tall.layerScaleY;
 }

@@ -49,15 +49,19 @@ struct ToolReentry {
     float dx = 0;
 };
 
-// One change of group: `out` slides one window width to the left in `seconds`; `ready` slots are
-// then placed to come back later; `in` slides left in the next `seconds`; at the end `usable` become
-// usable and the level's continuation runs.
+// One change of group: after `wait`, `out` slides one window width to the left in `seconds`; `ready`
+// slots are then placed to come back later; `in` slides left in the next `seconds` (or at the same
+// time as `out`, when `together`); at the end `usable` become usable and the level's continuation
+// runs. With an `elasticPeriod` every slide eases out elastically with that period.
 struct PageTurn {
     std::span<const int> out;
     std::span<const ToolReentry> ready;
     std::span<const int> in;
     std::span<const int> usable;
     float seconds = 1;
+    float wait = 0;
+    float elasticPeriod = 0;
+    bool together = false;
 };
 
 class ToolPanel {
@@ -119,5 +123,5 @@ private:
 
 // How far a level lowers its panel. On the usual frames by `usualDrop`; on the tall frame by as
 // much as keeps the panel line `panelY` at the same place on screen under that frame's stronger
-// squeeze, so that every tool stays wholly on screen and within reach.
+// squeeze (and its own layer move), so that every tool stays wholly on screen and within reach.
 float PanelDrop(float usualDrop, float panelY, const ScreenFit& fit);

@@ -1,18 +1,23 @@
 #pragma once
 // Tables of the waxing level: the tool panel (shared by both variants) and one variant per limb
-// (level 3, the bride's arms; level 6, her legs). Positions are the level layer's own unscaled
-// design coordinates. Index i of an area runs 0..7: i < 4 lies on the left limb, i >= 4 on the right
+// (the bride's arms, level 3; her legs, level 6; isHandView chooses). Positions are the level
+// layer's own unscaled design coordinates. Index i of an area runs 0..7: i < 4 lies on the left limb, i >= 4 on the right
 // one, whose pictures are the left ones mirrored.
 #include <iterator>
 #include <span>
 
 #include "engine/base/Geometry.h"
+#include "levels/common/LevelScene.h"
+#include "levels/common/RubToClear.h"
+#include "levels/common/ToolPanel.h"
 
 namespace wexing {
 
 using engine::Vec2;
 
-// The tools in the order they are used; the number is also the thumbnail's ("Wax_PanelTool%d.png").
+// The tools in the order they are used: the panel slot of each (slot 0 is the decorative cream pot,
+// a picture that is never usable), its thumbnail "Wax_PanelTool<n>.png", and the number of the tool
+// in hand (0 = none).
 enum Tool {
     kNoTool = 0,
     kFoam = 1,
@@ -23,70 +28,75 @@ enum Tool {
     kStrip = 6,
     kCreamJar = 7,
 };
-inline constexpr int kTools = 7;
+inline constexpr int kCreamPot = 0;
+inline constexpr int kPanelSize = 8;
 
-struct PanelEntry {
-    Vec2 rest;            // thumbnail's rest position, before the panel's drop by k (below)
-    float rotation;       // of the thumbnail
-    int group;            // the page group that slides the thumbnail in (1 = at creation)
-    const char* tool;     // picture held in the hand
-    const char* name;     // node name of the tool in hand
-    Vec2 toolScale;
-    Vec2 handOffset;      // tool in hand at touch + this
-    Vec2 markerOffset;    // brushMarker at touch + this (the rub tools also stamp there)
-};
-
+// Thumbnail, rest position (before the panel's drop), tool in hand, its node name, the tool's place
+// while dragged and its working point (the hit box), both from the touch; a tool is picked up right
+// at the touch.
 // clang-format off
-inline constexpr PanelEntry kPanel[kTools + 1] = {
-    {},
-    /* foam    */ {{150, 140}, 0,   1, "Wax_PanelTool1.png", "foam",     {1, 1},       {0, 0},     {0, 0}},
-    /* shower  */ {{384, 125}, 0,   1, "spa_showeruse.png",  "shower",   {1, 1},       {0, 70},    {-60, 150}},
-    /* towel   */ {{618, 130}, 0,   1, "spa_towel.png",      "towel",    {1, 1},       {0, 0},     {0, 0}},
-    /* tweezer */ {{384, 125}, 0,   2, "spa_Tweezer1.png",   "tweezer",  {1, 1},       {-45, 42},  {-92, 67}},
-    /* wax     */ {{384, 105}, -25, 3, "Waxing-tool.png",    "spatula",  {1, 1},       {-60, 60},  {-105, 112}},
-    /* strip   */ {{384, 120}, 0,   4, "WhiteStrip.png",     "strip",    {0.76f, 0.83f}, {0, 0},   {0, 0}},
-    /* jar     */ {{384, 120}, 0,   5, "wax_creamuse.png",   "creamJar", {1, 1},       {-25, 25},  {-100, 70}},
+inline constexpr ToolSlot kPanel[kPanelSize] = {
+    {"Spa_Facial_Cream.png", {150, 154}},
+    {"Wax_PanelTool1.png",   {150, 140}, "Wax_PanelTool1.png", "sponge",   {0, 0},    {0, 0},      Vec2{0, 0}},
+    {"Wax_PanelTool2.png",   {384, 125}, "spa_showeruse.png",  "shower",   {0, 70},   {-60, 150},  Vec2{0, 0}},
+    {"Wax_PanelTool3.png",   {618, 130}, "spa_towel.png",      "towel",    {0, 0},    {0, 0},      Vec2{0, 0}},
+    {"Wax_PanelTool4.png",   {384, 125}, "spa_Tweezer1.png",   "tweezer",  {-45, 42}, {-92, 67},   Vec2{0, 0}},
+    {"Wax_PanelTool5.png",   {384, 105}, "Waxing-tool.png",    "spatula",  {-60, 60}, {-105, 112}, Vec2{0, 0}},
+    {"Wax_PanelTool6.png",   {384, 120}, "WhiteStrip.png",     "stripInHand", {0, 0},    {0, 0},      Vec2{0, 0}},
+    {"Wax_PanelTool7.png",   {384, 120}, "wax_creamuse.png",   "creamJar", {-25, 25}, {-100, 70},  Vec2{0, 0}},
 };
 // clang-format on
-
-// Everything on the panel stands k = trunc(iWidth x 0.85) lower than its table position.
-inline constexpr float kPanelDropFactor = 0.85f;
-inline constexpr Vec2 kPanelAt{384, 35};
-inline constexpr Vec2 kCreamPotAt{150, 154};
-inline constexpr int kPanelZ = 20;
-// The shower is held by its head; its spray leaves the head's rim.
+inline constexpr float kWaxThumbnailRotation = -25;
+inline constexpr Vec2 kStripInHandScale{0.76f, 0.83f};
+// The shower is held by its head; its spray leaves the head's rim (fractions of the picture's size).
 inline constexpr Vec2 kShowerAnchor{0.97f, 0.83f};
-inline constexpr Vec2 kShowerSprayAt{0.88f, 0.95f};  // fractions of the picture's size
+inline constexpr Vec2 kShowerSprayAt{0.88f, 0.95f};
 
-// Page groups slide by the window width in 1 s with an elastic ease-out, after 0.5 s.
-inline constexpr float kSlideWait = 0.5f;
-inline constexpr float kSlideTime = 1.0f;
-inline constexpr float kSlidePeriod = 1.0f;
-// The thumbnail to use next hops in place: height 30, once a second.
+// The panel picture's line; on the usual frames everything on the panel stands k = trunc(iWidth x
+// 0.85) lower than its table position.
+inline constexpr Vec2 kPanelAt{384, 35};
+inline constexpr float kPanelDropFactor = 0.85f;
+inline constexpr int kPanelZ = 20;
+
+// The groups: the first slides in at creation, each later one (toolchange) replaces the finished
+// tool. Every slide is one window width in 1 s after 0.5 s, with an elastic ease-out of period 1;
+// the arriving tool becomes usable and hops in place (height 30, once a second) until it is done.
+inline constexpr int kGroup1[] = {kCreamPot, kFoam, kShower, kTowel};
+inline constexpr int kFoamOnly[] = {kFoam};
+inline constexpr int kTweezerOnly[] = {kTweezer};
+inline constexpr int kWaxOnly[] = {kWax};
+inline constexpr int kStripOnly[] = {kStrip};
+inline constexpr int kCreamJarOnly[] = {kCreamJar};
+constexpr PageTurn slide(std::span<const int> out, std::span<const int> in, std::span<const int> usable) {
+    return {.out = out, .in = in, .usable = usable, .seconds = 1, .wait = 0.5f, .elasticPeriod = 1, .together = true};
+}
+inline constexpr PageTurn kFirstGroup = slide({}, kGroup1, kFoamOnly);
+// toolchange(1..4)
+inline constexpr PageTurn kToolChanges[] = {
+    slide(kGroup1, kTweezerOnly, kTweezerOnly), slide(kTweezerOnly, kWaxOnly, kWaxOnly),
+    slide(kWaxOnly, kStripOnly, kStripOnly), slide(kStripOnly, kCreamJarOnly, kCreamJarOnly)};
 inline constexpr float kHopHeight = 30;
 inline constexpr float kHopTime = 1.0f;
-// A tool flies back to the panel in this time.
-inline constexpr float kFlyBack = 0.3f;
 
-// The rub-to-clear row: every point under the hit box goes in one event; done with 3 or fewer left.
-inline constexpr int kRubThreshold = 3;
-inline constexpr engine::Size kCanvasSize{768, 1324};
-inline constexpr Vec2 kCanvasAt{384, 662};
-inline constexpr int kCanvasZ = 10;
+// The rub-to-clear row: every point under the hit box goes in one event, done with 3 or fewer left;
+// the canvas starts at the layer's origin and covers every level node but the panel, the tools in
+// hand, the ring markers and the overlay.
+inline constexpr RubToClear::Config kWaxRub{.strike = RubStrike::EveryInside,
+                                            .threshold = 3,
+                                            .canvasSize = {768, 1324},
+                                            .canvasZ = 10,
+                                            .markerPicture = "Dummy.png"};
 inline constexpr Vec2 kMarkerPark{548, 42500};
-inline constexpr int kMarkerZ = -100;
 // The hit box's scale: until the shower is done, for the towel, from the tweezer on.
 inline constexpr float kMarkerScaleRub = 1.0f;
 inline constexpr float kMarkerScaleTowel = 1.3f;
 inline constexpr float kMarkerScaleSmall = 0.6f;
 
-// Screen fit: the layer squeezed and raised, the background stretched and lowered.
-inline constexpr float kLayerScaleY = 0.8f;
-inline constexpr float kLayerRaise = 80;
-inline constexpr float kBackgroundScaleY = 1.26f;
-inline constexpr float kBackgroundLower = 95;
+// Screen fit: the layer squeezed and raised, the background stretched and lowered. On the tall frame
+// the layer is raised as far as keeps the Menu button on screen, and the background covers the rest.
+inline constexpr ScreenFit kFit{.usual = {0.8f, 1.26f, 80, -95}, .tall = {0.63f, 1.6f, 120, -190}};
 
-// Rub sounds and their guards.
+// Rub sounds and their guards (seconds).
 inline constexpr float kFoamGuard = 1.28f;
 inline constexpr float kTowelGuard = 1.28f;
 inline constexpr float kOuchGuard = 1.0f;
@@ -96,12 +106,14 @@ inline constexpr float kWaxGuard = 1.0f;
 inline constexpr int kDropsToWipe = 21;
 // A placed strip comes off when the finger gets further than this from where the pull began.
 inline constexpr float kPullDistance = 70;
-// The cream's opacity rises by this much per rub event over its patch (so 125 events a side).
+// The cream's opacity rises by this much per rub event over its patch, up to this.
 inline constexpr int kCreamStep = 2;
+inline constexpr int kCreamFull = 250;
 // The jar is set down beside a side when its 120 x 120 box holds that side's first pain patch.
 inline constexpr float kJarBox = 120;
 inline constexpr Vec2 kJarBesideFoam{70, -30};
 inline constexpr Vec2 kJarBlinkOffset{50, -50};
+inline constexpr float kFingerScale = 2;
 
 // Hair patch, pain patch and wax layer of area i: picture number and which strip uncovers it.
 // Strips 0..3 lie on areas 0..3; on the mirrored right limb strip 4 lies on area 5, 5 on 4, 6 on 7
@@ -131,10 +143,9 @@ inline constexpr int kDrops = 22;
 
 // What tells the two waxing levels apart.
 struct Variant {
-    int level;
     const char* limb;
     Vec2 limbAt;
-    // printf patterns of the area pictures, numbered 1..4 (see areaPicture)
+    // The area pictures are these names with the number 1..4 (see areaPicture) and ".png".
     const char* hairPicture;
     const char* painPicture;
     const char* waxPicture;
@@ -174,12 +185,11 @@ inline constexpr Vec2 kHandPoints[] = {
 static_assert(std::size(kHandPoints) == 42);
 
 inline constexpr Variant kHands{
-    .level = 3,
     .limb = "WexHand.png",
     .limbAt = {392.21f, 702.57f},
-    .hairPicture = "WaxHandHair%d.png",
-    .painPicture = "PainHand%d.png",
-    .waxPicture = "WaxHandMask%d.png",
+    .hairPicture = "WaxHandHair",
+    .painPicture = "PainHand",
+    .waxPicture = "WaxHandMask",
     .hairAt = {{228, 803}, {560, 803}},
     .painAt = {{234, 847}, {556, 852}},
     .waxAt = {{228, 842}, {557, 848}},
@@ -231,12 +241,11 @@ inline constexpr Vec2 kLegPoints[] = {
 static_assert(std::size(kLegPoints) == 45);
 
 inline constexpr Variant kLegs{
-    .level = 6,
     .limb = "MR_leg.png",
     .limbAt = {384, 710},
-    .hairPicture = "WaxHair%d.png",
-    .painPicture = "PainLeg%d.png",
-    .waxPicture = "WaxMask%d.png",
+    .hairPicture = "WaxHair",
+    .painPicture = "PainLeg",
+    .waxPicture = "WaxMask",
     .hairAt = {{260, 764}, {510, 762}},
     .painAt = {{243, 778}, {525, 778}},
     .waxAt = {{255, 775}, {516.35f, 786}},
