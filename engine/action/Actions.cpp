@@ -26,7 +26,9 @@ void IntervalAction::step(float dt) {
 bool IntervalAction::isDone() const { return stepped_ && elapsed_ >= duration_ - kTimeEpsilon; }
 
 namespace {
-float lerp(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
+// t runs 0..1; an ease may carry it past 1 (an elastic overshoot), and only the end itself, t = 1,
+// lands exactly on the target.
+float lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 uint8_t lerp8(uint8_t a, uint8_t b, float t) {
     return t >= 1 ? b : uint8_t(std::lround(float(a) + (float(b) - float(a)) * t));
 }
@@ -42,7 +44,7 @@ void MoveBy::start(Node* t) {
 void MoveBy::update(float t) {
     // Take in what others moved since our last step, then place the node on our own line.
     from_ += target_->position() - previous_;
-    Vec2 p = t >= 1 ? from_ + by_ : from_ + by_ * t;
+    Vec2 p = t == 1 ? from_ + by_ : from_ + by_ * t;
     target_->setPosition(p);
     previous_ = p;
 }
@@ -55,7 +57,7 @@ void MoveTo::start(Node* t) {
 void MoveTo::update(float t) {
     MoveBy::update(t);
     // Alone on the node, a move to ends exactly at its target.
-    if (t >= 1 && from_ == start_) {
+    if (t == 1 && from_ == start_) {
         target_->setPosition(to_);
         previous_ = to_;
     }
@@ -115,13 +117,13 @@ void RotateTo::start(Node* t) {
     from_ = start;
     delta_ = delta;
 }
-void RotateTo::update(float t) { target_->setRotation(t >= 1 ? from_ + delta_ : from_ + delta_ * t); }
+void RotateTo::update(float t) { target_->setRotation(t == 1 ? from_ + delta_ : from_ + delta_ * t); }
 
 void RotateBy::start(Node* t) {
     IntervalAction::start(t);
     from_ = t->rotation();
 }
-void RotateBy::update(float t) { target_->setRotation(t >= 1 ? from_ + by_ : from_ + by_ * t); }
+void RotateBy::update(float t) { target_->setRotation(t == 1 ? from_ + by_ : from_ + by_ * t); }
 
 // ---- colour
 

@@ -7,7 +7,6 @@
 #include "app/SceneKit.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Engine.h"
-#include "engine/audio/Audio.h"
 #include "engine/fx/FrameAnimation.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/RenderTexture.h"
@@ -26,11 +25,6 @@ constexpr int kSparkleZ = 100000;
 constexpr int kRingZ = 100;
 
 float between(float low, float high) { return low + (high - low) * Engine::get().random().uniform(); }
-
-int playLooped(const std::string& file) {
-    Audio* audio = Engine::get().audio();
-    return audio ? audio->playEffect(file, true, 1.0f, 0.0f, 1.0f) : 0;
-}
 
 std::string areaName(const char* stem, int i) { return stem + std::to_string(areaPicture(i)) + ".png"; }
 
@@ -72,7 +66,8 @@ void LegWexing::buildLimb() {
     const Variant& v = variant_;
     limb_ = named(createSprite(this, v.limb, v.limbAt), "limb");
     auto n = [](const char* stem, int i) { return stem + std::to_string(i); };
-    for (int i = 0; i < kAreas; ++i) hair_[i] = areaSprite(areaName(v.hairPicture, i), v.hairAt[i / 4], 0, n("hair", i), i >= 4);
+    for (int i = 0; i < kAreas; ++i)
+        hair_[i] = areaSprite(areaName(v.hairPicture, i), v.hairAt[i / 4], 0, n("hair", i), i >= 4);
     for (int i = 0; i < kAreas; ++i) {
         pain_[i] = areaSprite(areaName(v.painPicture, i), v.painAt[i / 4], 0, n("pain", i), i >= 4);
         pain_[i]->setVisible(false);
@@ -240,7 +235,7 @@ bool LegWexing::pick(Vec2 touch) {
     if (tool <= kNoTool) return false;
     panel_.take(tool, touch);
     rub_.activeTool = tool;
-    if (tool == kShower) rub_.soundHandle = playLooped("Spa_shower.mp3");
+    if (tool == kShower) rub_.soundHandle = playEffectLooped("Spa_shower.mp3");
     return true;
 }
 

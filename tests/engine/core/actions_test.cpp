@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 
 #include "engine/action/Actions.h"
@@ -156,6 +157,19 @@ TEST(Ease, ValuesAtKnownPoints) {
     EXPECT_FLOAT_EQ(EaseBounceOut::value(1), 1);
     EXPECT_NEAR(EaseBounceOut::value(1 / 2.75f), 1.0f, 1e-5);  // first touch-down
     EXPECT_LT(EaseBounceOut::value(0.5f), 1.0f);
+}
+
+TEST_F(ActionTest, AnElasticEaseCarriesAMovePastItsTargetBeforeItSettles) {
+    Node* n = add();
+    n->runAction(EaseElasticOut::create(MoveBy::create(1.0f, {-768, 0}), 1.0f));
+    float least = 0;
+    for (int f = 0; f < 60; ++f) {
+        frames(1);
+        least = std::min(least, n->position().x);
+    }
+    EXPECT_LT(least, -768 - 20);  // about 3 % past, half-way through
+    frames(2);
+    EXPECT_EQ(n->position().x, -768);
 }
 
 TEST_F(ActionTest, EasedActionEndsExactlyAtItsTarget) {

@@ -4,7 +4,6 @@
 // that needs both sides, the snapshots and the screen fit. (Both levels are played from the map
 // with their walkthroughs by the walkthrough test.)
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "app/Globals.h"
@@ -14,6 +13,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "levels/spa/LegWexing.h"
 #include "screens/HintAnimation.h"
+#include "tests/support/FrameDiff.h"
 #include "tests/support/Harness.h"
 #include "tests/support/SoundLog.h"
 
@@ -117,26 +117,6 @@ struct Wax {
         h.down(window(a));
         for (int e = 0; e < events; ++e) moveTo(e % 2 ? a : b);
         upAt(a);
-    }
-
-    // How many pixels above the panel differ from `before`.
-    int changedPixels(const std::vector<uint32_t>& before) {
-        const Texture& after = h.frame();
-        int changed = 0;
-        for (int row = 0; row < 1024 - 300; ++row)
-            for (int x = 0; x < 768; ++x) {
-                uint32_t a = before[size_t(row) * 768 + size_t(x)], b = after.pixels()[size_t(row) * 768 + size_t(x)];
-                for (int shift = 0; shift < 32; shift += 8)
-                    if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 24) {
-                        ++changed;
-                        break;
-                    }
-            }
-        return changed;
-    }
-    std::vector<uint32_t> shown() {
-        const Texture& t = h.frame();
-        return {t.pixels(), t.pixels() + 768 * 1024};
     }
 };
 
@@ -364,11 +344,11 @@ TEST(LegWexing, TakingASnapshotChangesNothingOnScreen) {
         f.rub().rubCanvas->clear(0, 0, 0, 0);
         for (int j = 0; j < 2; ++j) f.h.node("foam" + std::to_string(j)).setVisible(c.kind == 2);
         for (int k = 0; k < kStubbleHairs; ++k) f.h.node("stubble" + std::to_string(k)).setVisible(c.kind == 1);
-        auto before = f.shown();
+        const auto before = velmora::test::pixelsOf(f.h.frame());
         f.w->render(c.kind);
         // Drawing twice resamples the finest strokes (the bangles' beads, the hair) into a few hundred
         // scattered pixels; a copy out of place changes thousands.
-        EXPECT_LT(f.changedPixels(before), 400);
+        EXPECT_LT(velmora::test::changedPixels(before, f.h.frame(), 1024 - 300), 400);
     }
 }
 
