@@ -30,10 +30,18 @@ std::string areaName(const char* stem, int i) { return stem + std::to_string(are
 
 }  // namespace
 
-const LegWexing::Drag LegWexing::kDrag[kPanelSize] = {
-    nullptr,           &LegWexing::rubFoam, &LegWexing::rubShower,  &LegWexing::wipe,
-    &LegWexing::pluck, &LegWexing::rubWax,  &LegWexing::placeStrip, &LegWexing::carryJar,
+// clang-format off
+const ToolSteps<LegWexing> LegWexing::kSteps[kPanelSize] = {
+    /* cream pot */ {},
+    /* foam      */ {&LegWexing::ShowHint,   &LegWexing::rubFoam},
+    /* shower    */ {nullptr,                &LegWexing::rubShower},
+    /* towel     */ {nullptr,                &LegWexing::wipe},
+    /* tweezer   */ {&LegWexing::ringHairs,  &LegWexing::pluck},
+    /* wax       */ {&LegWexing::ShowHint,   &LegWexing::rubWax},
+    /* strip     */ {&LegWexing::ringStrips, &LegWexing::placeStrip},
+    /* cream jar */ {&LegWexing::ringSides,  &LegWexing::carryJar},
 };
+// clang-format on
 
 LegWexing::LegWexing() : LevelScene(kFit), variant_(isHandView ? kHands : kLegs), rub_(kWaxRub), panel_(kPanel) {}
 
@@ -224,7 +232,7 @@ bool LegWexing::onTouchBegan() {
     if (rubbingCream()) return true;
     Vec2 touch = touchPoint();
     rub_.touchBegan(touch);
-    if (rub_.activeTool == kNoTool && pick(touch)) showTargets(rub_.activeTool);
+    if (rub_.activeTool == kNoTool && pick(touch)) ToolSteps<LegWexing>::run(this, kSteps[rub_.activeTool].pick);
     armStrip(touch);
     tapJar(touch);
     return true;
@@ -239,32 +247,25 @@ bool LegWexing::pick(Vec2 touch) {
     return true;
 }
 
-// What the tool just picked is for: the rubbing hint, or rings on what it can take.
-void LegWexing::showTargets(int tool) {
-    auto ringOn = [this](int k, Vec2 at) {
-        rings_[k]->setPosition(at);
-        rings_[k]->setVisible(true);
-    };
-    switch (tool) {
-    case kFoam:
-    case kWax:
-        ShowHint();
-        break;
-    case kTweezer:
-        for (int k = 0; k < kStubbleHairs; ++k)
-            if (!hairPlucked_[k]) rings_[k]->setVisible(true);
-        break;
-    case kStrip:
-        for (int i = 0; i < kAreas; ++i)
-            if (!stripPlaced_[i]) ringOn(i, strips_[i]->position());
-        break;
-    case kCreamJar:
-        for (int j = 0; j < 2; ++j)
-            if (!sideStarted_[j]) ringOn(j * 4, foam_[j]->position());
-        break;
-    default:
-        break;
-    }
+void LegWexing::ringHairs() {
+    for (int k = 0; k < kStubbleHairs; ++k)
+        if (!hairPlucked_[k]) rings_[k]->setVisible(true);
+}
+
+void LegWexing::ringStrips() {
+    for (int i = 0; i < kAreas; ++i)
+        if (!stripPlaced_[i]) ringOn(i, strips_[i]->position());
+}
+
+// The sides the jar has not yet been set down beside: rings on their foam patches' places.
+void LegWexing::ringSides() {
+    for (int j = 0; j < 2; ++j)
+        if (!sideStarted_[j]) ringOn(j * 4, foam_[j]->position());
+}
+
+void LegWexing::ringOn(int k, Vec2 at) {
+    rings_[k]->setPosition(at);
+    rings_[k]->setVisible(true);
 }
 
 void LegWexing::armStrip(Vec2 touch) {
@@ -308,13 +309,13 @@ void LegWexing::onTouchMoved() {
     if (int tool = rub_.activeTool; tool != kNoTool) {
         panel_.follow(tool, touch);
         rub_.touchMoved(touch, panel_.slot(tool).markerOffset);
-        (this->*kDrag[tool])(touch);
+        ToolSteps<LegWexing>::run(this, kSteps[tool].drag);
     }
     rubCream();
     pullStrip(touch);
 }
 
-void LegWexing::rubFoam(Vec2) {
+void LegWexing::rubFoam() {
     if (rub_.MaskAction(panel_.slot(kFoam).markerOffset)) {
         rubStepDone();
         toolback(kFoam, true);
@@ -324,7 +325,7 @@ void LegWexing::rubFoam(Vec2) {
     rub_.rubSound("Spa_soap rub.mp3", kFoamGuard);
 }
 
-void LegWexing::rubShower(Vec2) {
+void LegWexing::rubShower() {
     bool done = rub_.MaskAction(panel_.slot(kShower).markerOffset);
     // The water leaves drops where it passes: one more per drag event.
     Rect box = rub_.brushMarker->boundingBox();
@@ -350,7 +351,7 @@ void LegWexing::rubStepDone() {
 }
 
 // The towel takes one drop a drag event; the step ends on the 21st.
-void LegWexing::wipe(Vec2) {
+void LegWexing::wipe() {
     Rect box = rub_.brushMarker->boundingBox();
     for (Sprite* drop : drops_) {
         if (drop->opacity() != 255 || !box.contains(drop->position())) continue;
@@ -378,7 +379,7 @@ void LegWexing::towelDone() {
 }
 
 // Every hair under the tweezer's tips comes out.
-void LegWexing::pluck(Vec2) {
+void LegWexing::pluck() {
     Rect box = rub_.brushMarker->boundingBox();
     for (int k = 0; k < kStubbleHairs; ++k) {
         Sprite* hair = stubble_[k];
@@ -405,7 +406,7 @@ void LegWexing::HairComplete() {
     render(3);
 }
 
-void LegWexing::rubWax(Vec2) {
+void LegWexing::rubWax() {
     if (rub_.MaskAction(panel_.slot(kWax).markerOffset)) {
         waxDone();
         return;
@@ -423,7 +424,7 @@ void LegWexing::waxDone() {
     toolback(kWax, true);
 }
 
-void LegWexing::placeStrip(Vec2) {
+void LegWexing::placeStrip() {
     Sprite* inHand = panel_.tool(kStrip);
     for (int i = 0; i < kAreas; ++i) {
         if (!strips_[i]->boundingBox().contains(inHand->position()) || panel_.state(kStrip) != ToolState::Usable)
@@ -444,7 +445,7 @@ void LegWexing::placeStrip(Vec2) {
     }
 }
 
-void LegWexing::carryJar(Vec2) {
+void LegWexing::carryJar() {
     Sprite* jar = panel_.tool(kCreamJar);
     jar->setOpacity(255);
     const Rect box{jar->position() - Vec2{kJarBox / 2, kJarBox / 2}, {kJarBox, kJarBox}};

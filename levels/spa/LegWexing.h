@@ -11,6 +11,7 @@
 #include "levels/common/LevelScene.h"
 #include "levels/common/RubToClear.h"
 #include "levels/common/ToolPanel.h"
+#include "levels/common/ToolSteps.h"
 #include "levels/spa/LegWexingData.h"
 
 namespace engine {
@@ -64,9 +65,8 @@ protected:
     void onTouchEnded() override;
 
 private:
-    // What each tool does while it is dragged (after it follows the finger), by its number.
-    using Drag = void (LegWexing::*)(engine::Vec2);
-    static const Drag kDrag[wexing::kPanelSize];
+    // What each tool does beyond following the finger: on the pick, on every drag. One row a slot.
+    static const ToolSteps<LegWexing> kSteps[wexing::kPanelSize];
 
     void buildLimb();
     void buildPanel();
@@ -77,19 +77,22 @@ private:
 
     // ---- the touch-down
     bool pick(engine::Vec2 touch);
-    void showTargets(int tool);
     void armStrip(engine::Vec2 touch);
     void tapJar(engine::Vec2 touch);
 
-    // ---- each tool's drag
-    void rubFoam(engine::Vec2 touch);
-    void rubShower(engine::Vec2 touch);
-    void wipe(engine::Vec2 touch);
-    void pluck(engine::Vec2 touch);
-    void rubWax(engine::Vec2 touch);
-    void placeStrip(engine::Vec2 touch);
-    void carryJar(engine::Vec2 touch);
-    // ... and on every drag
+    // ---- the tools' own steps (rows of kSteps): rings on what the tool can take, and the drags
+    void ringHairs();
+    void ringStrips();
+    void ringSides();
+    void ringOn(int ring, engine::Vec2 at);
+    void rubFoam();
+    void rubShower();
+    void wipe();
+    void pluck();
+    void rubWax();
+    void placeStrip();
+    void carryJar();
+    // ... and on every drag, whatever is in hand
     void rubCream();
     void pullStrip(engine::Vec2 touch);
 
