@@ -1,5 +1,8 @@
 #include "levels/common/LevelScene.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/AdHelper.h"
 #include "app/Globals.h"
 #include "app/Progress.h"
@@ -22,6 +25,8 @@ bool LevelScene::build() {
     buildFitted();
     return true;
 }
+
+float LevelScene::topRow(float base) { return base + float(iWidth) / 1.7f + float(iWidthX); }
 
 Sprite* LevelScene::addBackground(const std::string& picture) {
     return background_ = named(createBackground(this, picture), "background");
@@ -102,5 +107,24 @@ void LevelScene::shareScreenshot(std::span<Node* const> nodes) {
 bool LevelScene::shareFromButton(Node* button, std::span<Node* const> nodes) {
     if (!takeShareTap(button)) return false;
     shareScreenshot(nodes);
+    return true;
+}
+
+bool LevelScene::shareFromButtonOf(Node* button, const std::vector<const Node*>& shown,
+                                   const std::function<void()>& prepare, const std::function<void()>& restore) {
+    if (!takeShareTap(button)) return false;
+    std::vector<std::pair<Node*, bool>> visible;
+    shareScreenshot(
+        [&] {
+            for (Node* child : children()) {
+                visible.emplace_back(child, child->isVisible());
+                if (std::find(shown.begin(), shown.end(), child) == shown.end()) child->setVisible(false);
+            }
+            if (prepare) prepare();
+        },
+        [&] {
+            if (restore) restore();
+            for (auto [child, wasVisible] : visible) child->setVisible(wasVisible);
+        });
     return true;
 }

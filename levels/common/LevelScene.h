@@ -95,6 +95,10 @@ protected:
     // see it (a rub snapshot taken at creation) belongs here.
     virtual void buildFitted() {}
 
+    // The y of a button on the row along the top of the studio levels, by the device class: `base`
+    // raised by iWidth / 1.7 and, on the tall frame, by iWidthX.
+    static float topRow(float base);
+
     // The picture the screen fit stretches, added with createBackground (centred on the window, z 0)
     // or at `position`.
     engine::Sprite* addBackground(const std::string& picture);
@@ -120,6 +124,11 @@ protected:
     // handed to the host like the above.
     void shareScreenshot(std::span<engine::Node* const> nodes);
     bool shareFromButton(engine::Node* button, std::span<engine::Node* const> nodes);
+    // The share button's tap, as above, for a picture of `shown` alone (children of the level; the
+    // others are hidden while it is drawn) at design scale; `prepare` and `restore` may move what it
+    // shows.
+    bool shareFromButtonOf(engine::Node* button, const std::vector<const engine::Node*>& shown,
+                           const std::function<void()>& prepare = {}, const std::function<void()>& restore = {});
 
 private:
     // The share button's guard, click, pulse and 2.5 s lock; false while it still runs an action.

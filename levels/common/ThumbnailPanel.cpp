@@ -45,12 +45,15 @@ void ThumbnailPanel::setPictures(const Pictures& pictures, float scale) {
     }
 }
 
-void ThumbnailPanel::startOpeningShow() {
+void ThumbnailPanel::startOpeningShow(Node* alongside) {
     ready_ = false;
     runAction(Sequence::create(
         DelayTime::create(config_.showWait),
         CallFunc::create([this] { scrollToBottom(config_.showScrollDown, true); }),
-        DelayTime::create(config_.showPause), CallFunc::create([this] { playEntry(); }),
+        DelayTime::create(config_.showPause), CallFunc::create([this, alongside] {
+            if (alongside) alongside->runAction(MoveBy::create(config_.showSlide, {-config_.slide, 0}));
+            playEntry();
+        }),
         MoveBy::create(config_.showSlide, {-config_.slide, 0}),
         CallFunc::create([this] { scrollToTop(config_.showScrollUp, true); }), DelayTime::create(config_.showSettle),
         CallFunc::create([this] {

@@ -6,7 +6,7 @@
 //
 //   auto* panel = ThumbnailPanel::create(this, kPanelConfig, z, [](int n) { return thumb(1, n); },
 //                                        [this](Button* b, Button::TouchEventType t) { SelectItem(b, t); });
-//   panel->startOpeningShow();
+//   panel->startOpeningShow(backdrop);      // the backdrop (optional) slides in with it
 //   ... panel->swap([](int n) { return thumb(k, n); }, 0.8f);   if (panel->ready()) ...
 //
 // Item n (1 to `items`, its tag) sits at firstItem + (n - 1) x itemStep inside the panel.
@@ -42,7 +42,9 @@ public:
     static ThumbnailPanel* create(engine::Node* parent, const Config& config, int z, const Pictures& pictures,
                                   engine::Button::Callback onItem);
 
-    void startOpeningShow();
+    // Scrolls down, slides in (with `alongside`, if given, which moves as far in the same time, as
+    // the entry sound plays), scrolls back up, then takes choices.
+    void startOpeningShow(engine::Node* alongside = nullptr);
     // Slides out, gives every button its new picture at `scale`, slides back; not ready meanwhile.
     void swap(const Pictures& pictures, float scale);
     bool ready() const { return ready_; }

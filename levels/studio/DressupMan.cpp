@@ -9,7 +9,6 @@
 #include "app/SceneKit.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/ScrollView.h"
 #include "levels/studio/DressupManData.h"
 #include "screens/HintAnimation.h"
 
@@ -34,7 +33,6 @@ bool DressupMan::buildLevel() {
     // The level counts outfit 1 as worn whatever slot 11 dressed him in, so thumbnail 1 does nothing
     // until another outfit has been chosen.
     wornOutfit_ = 1;
-    panelReady_ = false;
 
     addBackground("ManDress_BG.jpg");
     const float buttonRow = overlay()->nextButton()->position().y;
@@ -49,45 +47,19 @@ bool DressupMan::buildLevel() {
     named(createSprite(groom_, "ManDress_Face.png", kFaceAt), "face");
 
     buildPanel();
-    startPanelShow();
     return true;
 }
 
 void DressupMan::buildPanel() {
-    auto view = ScrollView::create();
-    view->setDirection(ScrollView::Direction::Vertical);
-    view->setContentSize(kPanelSize);
-    view->setInnerContainerSize(kPanelInner);
-    view->setBounceEnabled(true);
-    view->setTouchEnabled(false);
-    panel_ = named(addChild(std::move(view)), "panel");
-    panel_->setPosition(kPanelStart);
-    for (int n = 1; n <= kOutfits; ++n) {
-        auto button = Button::create(thumbPicture(n));
-        button->setContentSize(kItemSize);
-        button->setZoomOnPress(false);
-        button->setCallback([this](Button* sender, Button::TouchEventType type) { SelectItem(sender, type); });
-        Button* raw = panel_->addChild(std::move(button), 0, n);
-        raw->setName("item" + std::to_string(n));
-        raw->setPosition(kItemX, kItemFirstY + kItemStep * float(n - 1));
-    }
-}
-
-void DressupMan::startPanelShow() {
-    panel_->runAction(Sequence::create(
-        DelayTime::create(kShowWait), CallFunc::create([this] { panel_->scrollToBottom(kShowScrollDown, true); }),
-        DelayTime::create(kShowPause), MoveBy::create(kShowSlide, {-kPanelSlide, 0}),
-        CallFunc::create([this] { panel_->scrollToTop(kShowScrollUp, true); }), DelayTime::create(kShowSettle),
-        CallFunc::create([this] {
-            panel_->setTouchEnabled(true);
-            panelReady_ = true;
-        })));
+    panel_ = ThumbnailPanel::create(this, kPanel, 0, thumbPicture,
+                                    [this](Button* sender, Button::TouchEventType type) { SelectItem(sender, type); });
+    panel_->startOpeningShow();
 }
 
 void DressupMan::SelectItem(Button* sender, Button::TouchEventType type) {
     if (type != Button::TouchEventType::Ended) return;
     const int n = sender->tag();
-    if (!panelReady_ || n == wornOutfit_) return;
+    if (!panelReady() || n == wornOutfit_) return;
     wornOutfit_ = n;
     pressPulse(sender);
     outfit_->setPicture(outfitPicture(n));
@@ -98,7 +70,7 @@ void DressupMan::SelectItem(Button* sender, Button::TouchEventType type) {
 }
 
 bool DressupMan::onTouchBegan() {
-    if (!panelReady_) return true;
+    if (!panelReady()) return true;
     if (done_->scaleX() != 0 && hit(done_)) {
         tapDone();
     } else if (hit(share_)) {
@@ -123,19 +95,7 @@ void DressupMan::tapDone() {
 
 void DressupMan::tapShare() {
     // The picture holds the background and the groom only, at full height, with the groom moved
-    // in from the edge; everything goes back as it was once it is drawn.
-    std::vector<std::pair<Node*, bool>> shown;
-    shareFromButton(
-        share_,
-        [&] {
-            for (Node* child : children()) {
-                shown.emplace_back(child, child->isVisible());
-                if (child != background() && child != groom_) child->setVisible(false);
-            }
-            groom_->setPosition(0, kGroomY);
-        },
-        [&] {
-            groom_->setPosition(groomOnScreen());
-            for (auto [child, visible] : shown) child->setVisible(visible);
-        });
+    // in from the edge; he goes back once it is drawn.
+    shareFromButtonOf(share_, {background(), groom_}, [this] { groom_->setPosition(0, kGroomY); },
+                      [this] { groom_->setPosition(groomOnScreen()); });
 }

@@ -4,10 +4,10 @@
 // here is not kept: the groom starts in, and the photo studio shows, the outfit of look slot 11.
 #include "engine/ui/Button.h"
 #include "levels/common/LevelScene.h"
+#include "levels/common/ThumbnailPanel.h"
 
 namespace engine {
 class Sprite;
-class ScrollView;
 }  // namespace engine
 
 class DressupMan : public LevelScene {
@@ -19,7 +19,7 @@ public:
     void SelectItem(engine::Button* sender, engine::Button::TouchEventType type);
 
     int wornOutfit() const { return wornOutfit_; }
-    bool panelReady() const { return panelReady_; }
+    bool panelReady() const { return panel_ && panel_->ready(); }
 
     std::vector<const engine::Node*> touchables() const override { return {done_}; }
 
@@ -29,7 +29,6 @@ protected:
 
 private:
     void buildPanel();
-    void startPanelShow();
     void tapDone();
     void tapShare();
 
@@ -38,8 +37,7 @@ private:
     engine::Sprite* backdrop_ = nullptr;
     engine::Node* groom_ = nullptr;
     engine::Sprite* outfit_ = nullptr;
-    engine::ScrollView* panel_ = nullptr;
+    ThumbnailPanel* panel_ = nullptr;
 
     int wornOutfit_ = 1;
-    bool panelReady_ = false;
 };

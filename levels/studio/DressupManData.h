@@ -1,6 +1,7 @@
 #pragma once
 // Places and timings of the groom dress-up level, in the level layer's own unscaled coordinates.
 #include "engine/base/Geometry.h"
+#include "levels/common/ThumbnailPanel.h"
 
 namespace dressupman {
 
@@ -28,24 +29,27 @@ inline constexpr float kGroomY = -100;
 inline constexpr engine::Vec2 kOutfitAt{375.31f, 492.71f};
 inline constexpr engine::Vec2 kFaceAt{376, 950};
 
-// The item panel: a vertical scroll view that slides in from the right.
-inline constexpr engine::Vec2 kPanelStart{950, 210};
-inline constexpr float kPanelSlide = 300;
-inline constexpr engine::Size kPanelSize{115, 605};
-inline constexpr engine::Size kPanelInner{115, 1520};
-inline constexpr engine::Size kItemSize{100, 100};
-// Item n sits at (kItemX, kItemFirstY + kItemStep * (n - 1)) inside the panel.
-inline constexpr float kItemX = 57.5f;
-inline constexpr float kItemFirstY = 80;
-inline constexpr float kItemStep = 150;
-
-// Opening show of the panel: 5 s in all before it takes choices.
-inline constexpr float kShowWait = 1.0f;
-inline constexpr float kShowScrollDown = 0.5f;
-inline constexpr float kShowPause = 1.0f;
-inline constexpr float kShowSlide = 1.0f;
-inline constexpr float kShowScrollUp = 2.0f;
-inline constexpr float kShowSettle = 2.0f;
+// The item panel: a vertical scroll view that slides in from the right; item n sits at
+// (57.5, 80 + 150 (n - 1)) inside it (57.5 is half its width). Its opening show (no sound) lasts
+// 5 s in all before it takes choices.
+inline constexpr ThumbnailPanel::Config kPanel{
+    .start = {950, 210},
+    .slide = 300,
+    .size = {115, 605},
+    .inner = {115, 1520},
+    .buttonSize = {100, 100},
+    .itemScale = 1,
+    .items = kOutfits,
+    .firstItem = {57.5f, 80},
+    .itemStep = {0, 150},
+    .entrySound = nullptr,
+    .showWait = 1.0f,
+    .showScrollDown = 0.5f,
+    .showPause = 1.0f,
+    .showSlide = 1.0f,
+    .showScrollUp = 2.0f,
+    .showSettle = 2.0f,
+};
 
 inline constexpr engine::Vec2 kChoiceSparkle{368, 484};
 inline constexpr float kPraiseDelay = 0.5f;

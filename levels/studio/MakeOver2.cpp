@@ -116,19 +116,6 @@ void MakeOver2::DoneAction() {
 }
 
 void MakeOver2::tapShare() {
-    playEffect(kMenuClick);
-    pressPulse(share_);
-    share_->runAction(DelayTime::create(kShareGuard));
     // The picture holds the vanity and the bride only, at full height.
-    auto shown = std::make_shared<std::vector<std::pair<Node*, bool>>>();
-    shareScreenshot(
-        [=, this] {
-            for (Node* child : children()) {
-                shown->emplace_back(child, child->isVisible());
-                if (child != background() && child != bride_) child->setVisible(false);
-            }
-        },
-        [=] {
-            for (auto [child, visible] : *shown) child->setVisible(visible);
-        });
+    shareFromButtonOf(share_, {background(), bride_});
 }

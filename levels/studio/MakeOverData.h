@@ -156,7 +156,6 @@ inline constexpr float kPraiseDelay = 0.5f;
 inline constexpr float kCheckDelay = 2.0f;
 inline constexpr float kLeaveDelay = 1.0f;
 inline constexpr float kLipsReloadDelay = 0.1f;
-inline constexpr float kShareGuard = 2.5f;
 inline constexpr float kDoneSlide = 500;
 inline constexpr float kDoneSlideSeconds = 0.5f;
 

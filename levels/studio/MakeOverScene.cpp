@@ -12,7 +12,6 @@
 using namespace engine;
 using namespace makeover;
 
-float MakeOverScene::topRow(float base) { return base + float(iWidth) / 1.7f + float(iWidthX); }
 float MakeOverScene::bottomRow(float base) const {
     // Lowered by iWidth, and on the tall frame by as much as keeps it where the usual frames show it.
     return base - PanelDrop(float(iWidth), base, screenFit());

@@ -59,8 +59,7 @@ protected:
     // Passed, and the full-screen celebration plays.
     void passCompletion(engine::Sprite* forward);
 
-    // The buttons' y at the top and the bottom of the screen, by the device class.
-    static float topRow(float base);
+    // The buttons' y at the bottom of the screen, by the device class (the top row is the kit's).
     float bottomRow(float base) const;
 
     engine::Node* bride_ = nullptr;

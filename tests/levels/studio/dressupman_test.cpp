@@ -36,7 +36,7 @@ std::string outfitShown(Harness& h) { return h.node("outfit").picture(); }
 
 // Brings item n of the panel into view and taps it.
 void tapItem(Harness& h, int n) {
-    auto& panel = static_cast<ScrollView&>(h.node("panel"));
+    auto& panel = static_cast<ScrollView&>(h.node("itempanel"));
     if (n <= 4) panel.scrollToBottom(0, false);
     else panel.scrollToTop(0, false);
     h.tap(h.centreOf(h.node("item" + std::to_string(n))));
@@ -125,7 +125,7 @@ TEST(DressupMan, ATapThatScrollsThePanelChoosesNothing) {
     Harness h;
     DressupMan* level = startLevel(h, 1);
     h.advance(kOpeningShow + 0.1);
-    auto& panel = static_cast<ScrollView&>(h.node("panel"));
+    auto& panel = static_cast<ScrollView&>(h.node("itempanel"));
     const Vec2 before = panel.innerContainerPosition();
     h.audio().log().takeEvents();
     Vec2 on = h.centreOf(h.node("item9"));
@@ -151,7 +151,7 @@ TEST(DressupMan, DoneBeforeAnyChoiceCompletesTheLevel) {
     EXPECT_EQ(SelectedView, 20);
     EXPECT_EQ(h.node("done").scaleX(), 0);
     EXPECT_EQ(h.node("share").scaleX(), 1);
-    EXPECT_EQ(h.node("panel").position(), Vec2(10000, 10000));
+    EXPECT_EQ(h.node("itempanel").position(), Vec2(10000, 10000));
     h.advance(0.5);
     EXPECT_EQ(h.node("next").scaleX(), 1);
 }
