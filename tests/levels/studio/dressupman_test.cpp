@@ -1,8 +1,5 @@
 // The groom's outfit level: the starting outfit from the look slot, choosing from the panel, Done,
 // and the shared picture. (The walkthrough test plays it from the map.)
-#include <algorithm>
-#include <functional>
-
 #include "app/Globals.h"
 #include "app/SceneKit.h"
 #include "engine/graphics/Image.h"
@@ -14,11 +11,15 @@
 #include "levels/studio/DressupMan.h"
 #include "screens/HintAnimation.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/SoundLog.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
+using velmora::test::difference;
+using velmora::test::Extent;
 using velmora::test::Harness;
+using velmora::test::layout;
 using velmora::test::reachedLevel;
 using velmora::test::takeEffectStarts;
 
@@ -42,38 +43,6 @@ void tapItem(Harness& h, int n) {
     h.tap(h.centreOf(h.node("item" + std::to_string(n))));
 }
 
-// Where two pictures of the same size differ, in design units (origin bottom-left, y up).
-struct Extent {
-    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
-    bool empty() const { return right < left; }
-};
-Extent difference(const uint32_t* a, const uint32_t* b, int width, int height) {
-    Extent e;
-    for (int row = 0; row < height; ++row)
-        for (int x = 0; x < width; ++x) {
-            if (a[row * width + x] == b[row * width + x]) continue;
-            e.left = std::min(e.left, float(x));
-            e.right = std::max(e.right, float(x + 1));
-            e.bottom = std::min(e.bottom, float(height - 1 - row));
-            e.top = std::max(e.top, float(height - row));
-        }
-    return e;
-}
-
-// The layout of a subtree as a player sees it (running actions and particle effects aside).
-nlohmann::json layout(Node& node) {
-    nlohmann::json j = velmora::describeNode(node);
-    std::function<void(nlohmann::json&)> strip = [&](nlohmann::json& n) {
-        n.erase("actions");
-        auto& kids = n["children"];
-        for (auto it = kids.begin(); it != kids.end();) {
-            if ((*it)["kind"] == "ParticleSystem") it = kids.erase(it);
-            else strip(*it++);
-        }
-    };
-    strip(j);
-    return j;
-}
 }  // namespace
 
 TEST(DressupMan, TheGroomStartsInTheSlotsOutfit) {
