@@ -14,6 +14,7 @@
 #include "levels/spa/SpaView.h"
 #include "levels/studio/DressupGirl.h"
 #include "levels/studio/DressupMan.h"
+#include "levels/studio/HairPopup.h"
 #include "levels/studio/MakeOver.h"
 #include "levels/studio/NailArt.h"
 
@@ -37,7 +38,7 @@ constexpr LevelEntry kLevels[] = {
     /* 10 */ {"mehndi on her hand",         Hand, true,  nullptr},  // MehndiRasam
     /* 11 */ {"mehndi on her foot",         Foot, true,  nullptr},  // MehndiRasam
     /* 12 */ {"the bride's makeup",         Keep, false, scene<MakeOver>},
-    /* 13 */ {"the bride's hairstyle",      Keep, false, nullptr},  // HairPopup
+    /* 13 */ {"the bride's hairstyle",      Keep, false, scene<HairPopup>},
     /* 14 */ {"the bride's dress",          Keep, false, scene<DressupGirl>},
     /* 15 */ {"the groom at the barber",    Keep, false, nullptr},  // MenBarber
     /* 16 */ {"the groom's face spa",       Keep, false, scene<MenSpaView>},
