@@ -145,9 +145,10 @@ TEST(Assetgen, ListsExpandedRangesIncludedFilesAndFoldersWithBlanks) {
 
 TEST(Assetgen, WithoutLameAndEspeakTheSoundsAreWavDataAndTheBuildSaysSoOnce) {
     TempFolder dir;
+    // A .m4a is a name the game asks for; the back end reads its data, as for a .mp3.
     writeAll(dir, {{"src/sounds/click.sound", kClick},
                    {"src/sounds/praise_chime.sound", "length 0.3\nnotes beat=0.1 seq=\"{{seq|C6}}\" wave=bell\n"},
-                   {"src/manifest", "folder Sounds\nsound Click.mp3 sounds/click.sound\n"
+                   {"src/manifest", "folder Sounds\nsound Click.mp3 sounds/click.sound\nsound Buzz.m4a sounds/click.sound\n"
                                     "voice good.mp3 \"Good!\" seq=\"E6 G6\"\nvoice wow.mp3 \"Wow!\"\n"}});
     const std::string nowhere = (dir / "no-programs").string();
     const GeneratorRun run = runGenerator({"--source", (dir / "src").string(), "--out", (dir / "out").string()}, &nowhere);
@@ -159,7 +160,7 @@ TEST(Assetgen, WithoutLameAndEspeakTheSoundsAreWavDataAndTheBuildSaysSoOnce) {
     };
     EXPECT_EQ(count("espeak-ng is not installed"), 1u) << run.output;
     EXPECT_EQ(count("lame is not installed"), 1u) << run.output;
-    for (const char* name : {"Click.mp3", "good.mp3", "wow.mp3"})
+    for (const char* name : {"Click.mp3", "Buzz.m4a", "good.mp3", "wow.mp3"})
         EXPECT_EQ(readFile(dir / "out/Sounds" / name).compare(0, 4, "RIFF"), 0) << name;
 }
 

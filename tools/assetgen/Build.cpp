@@ -249,12 +249,12 @@ BuildResult build(const Manifest& manifest, const BuildOptions& options) {
     bool anyVoice = false, anyMp3 = false;
     for (const auto& entry : manifest.entries) {
         anyVoice = anyVoice || entry.kind == Kind::Voice;
-        anyMp3 = anyMp3 || endsWith(lower(entry.name), ".mp3");
+        anyMp3 = anyMp3 || endsWith(lower(entry.name), ".mp3") || endsWith(lower(entry.name), ".m4a");
     }
     if (anyVoice && context.tools.espeak.empty())
         std::printf("assetgen: espeak-ng is not installed: the praise voices are chimes\n");
     if (anyMp3 && context.tools.lame.empty())
-        std::printf("assetgen: lame is not installed: the .mp3 files hold WAV data, which the game also plays\n");
+        std::printf("assetgen: lame is not installed: the .mp3 (and .m4a) files hold WAV data, which the game also plays\n");
     warmUpFonts();
 
     std::vector<size_t> order(manifest.entries.size());

@@ -244,7 +244,7 @@ private:
                 break;
             case Kind::Sound:
             case Kind::Voice:
-                needExtension({".mp3", ".wav"});
+                needExtension({".mp3", ".wav", ".m4a"});
                 entry.outputs.push_back({entry.name, "sound", 0, 0});
                 break;
             case Kind::Particles:

@@ -468,7 +468,8 @@ Audio readWav(const std::string& bytes, const std::string& where) {
 }
 
 void saveSound(const Audio& audio, const fs::path& path, const Tools& tools, const fs::path& scratch) {
-    const bool mp3 = lower(path.extension().string()) == ".mp3";
+    const std::string ext = lower(path.extension().string());
+    const bool mp3 = ext == ".mp3" || ext == ".m4a";
     if (!mp3 || tools.lame.empty()) {
         writeFileAtomic(path, wavBytes(audio));
         return;

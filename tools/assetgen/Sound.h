@@ -26,7 +26,9 @@ struct Tools {
 };
 
 // Writes `audio` to `path`: a .wav as WAV; a .mp3 through lame, or as WAV data when lame is missing
-// (the sound back end reads the data, not the name). `scratch` is a private folder for temporary files.
+// (the sound back end reads the data, not the name). A .m4a, a name the game asks for but whose own
+// format the back end does not decode, is written as a .mp3 is. `scratch` is a private folder for
+// temporary files.
 void saveSound(const Audio& audio, const fs::path& path, const Tools& tools, const fs::path& scratch);
 
 // Speaks `text` with espeak-ng. `voice`, `speed` and `pitch` are espeak-ng's -v, -s and -p values.
