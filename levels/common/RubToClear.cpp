@@ -20,6 +20,7 @@ void RubToClear::attach(LevelScene& layer) {
     rubCanvas->setPosition(size.width / 2, size.height / 2);
     // Under the background: never seen, only its box counts.
     brushMarker = createSprite(&layer, config_.markerPicture, {10000, 10000}, config_.markerZ);
+    brushMarker->setScale(config_.markerScale);
     brushMarker->setName("brushMarker");
 }
 

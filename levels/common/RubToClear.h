@@ -61,8 +61,9 @@ public:
         // The canvas's pixel grid starts at the layer's origin: it is centred at half its size.
         engine::Size canvasSize{768, 1024};
         int canvasZ = 0;
-        // The hit box's picture; its size is the box's size.
+        // The hit box's picture and scale; its size, scaled, is the box's size.
         const char* markerPicture = "Paint_brush2.png";
+        float markerScale = 1;
         // The marker jumps to every stamp's point (so the box tests the last stamp, not the finger).
         bool markerFollowsStamps = false;
         // The marker's z-order: under the background, where it is never seen.

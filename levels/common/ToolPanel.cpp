@@ -5,6 +5,7 @@
 #include "app/Globals.h"
 #include "app/SceneKit.h"
 #include "engine/action/Actions.h"
+#include "engine/fx/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -27,8 +28,18 @@ void ToolPanel::build(Node& layer, float drop, int firstOffPanel, int z) {
         t->setOpacity(opacityOf(ToolState::Locked));
         thumbnails_[size_t(i)] = t;
     }
-    for (int i = 0; i < size(); ++i)
-        if (slot(i).tool) tools_[size_t(i)] = named(createSprite(&layer, slot(i).tool, kParked, z), slot(i).name);
+    for (int i = 0; i < size(); ++i) {
+        if (!slot(i).tool) continue;
+        tools_[size_t(i)] = named(createSprite(&layer, slot(i).tool, kParked, z), slot(i).name);
+        animate(i);
+    }
+}
+
+void ToolPanel::animate(int tool) {
+    const ToolSlot& s = slot(tool);
+    if (s.frames.empty()) return;
+    tools_[size_t(tool)]->runAction(
+        RepeatForever::create(FrameAnimation::create({s.frames.begin(), s.frames.end()}, s.frameSeconds)));
 }
 
 Vec2 ToolPanel::rest(int i) const { return slot(i).rest - Vec2{0, drop_}; }
@@ -65,6 +76,7 @@ void ToolPanel::take(int tool, Vec2 touch) {
     if (Sprite* inHand = tools_[size_t(tool)]) {
         inHand->stopAllActions();
         inHand->setPosition(touch + slot(tool).pickOffset.value_or(slot(tool).handOffset));
+        animate(tool);
     }
 }
 
@@ -104,7 +116,7 @@ void ToolPanel::turnPage(const PageTurn& turn, std::function<void()> then) {
         if (start <= 0) return step;
         return Sequence::create(DelayTime::create(start), std::move(step));
     };
-    const float inStart = turn.wait + (turn.together ? 0 : s);
+    const float inStart = turn.wait + (turn.together ? 0 : s + turn.gap);
     auto reentry = [&turn](int slot) -> const ToolReentry* {
         for (const ToolReentry& r : turn.ready)
             if (r.slot == slot) return &r;
@@ -122,7 +134,10 @@ void ToolPanel::turnPage(const PageTurn& turn, std::function<void()> then) {
         if (const ToolReentry* r = reentry(i))
             steps.push_back(Place::create({rest(i).x + kWindowWidth + r->dx, t->position().y}));
         // A slot that goes out and comes straight back in makes one journey.
-        if (comesIn(i)) steps.push_back(slide());
+        if (comesIn(i)) {
+            if (turn.gap > 0) steps.push_back(DelayTime::create(turn.gap));
+            steps.push_back(slide());
+        }
         t->runAction(after(turn.wait, Sequence::create(std::move(steps))));
     }
     for (int i : turn.in) {
@@ -137,7 +152,7 @@ void ToolPanel::turnPage(const PageTurn& turn, std::function<void()> then) {
             for (int i : usable) setState(i, ToolState::Usable);
             if (then) then();
         },
-        inStart + s, "TurnPage");
+        inStart + s + turn.settle, "TurnPage");
 }
 
 std::vector<const Node*> ToolPanel::onPanel() const {

@@ -40,6 +40,10 @@ struct ToolSlot {
     engine::Vec2 markerOffset{};  // the tool's working point (the rub mechanic's hit box) at the touch plus this
     std::optional<engine::Vec2> pickOffset{};  // the tool at the touch plus this at the pick (else handOffset)
     int picks = -1;  // a thumbnail that picks another slot's tool (a jar beside its brush); -1: its own
+    // Pictures the tool in hand shows in turn for ever, `frameSeconds` each (scissors that open and
+    // close); none: it keeps its picture.
+    std::span<const char* const> frames{};
+    float frameSeconds = 0.1f;
 };
 
 // A slot that, once it has gone out, waits one window width right of its rest (plus dx) to come
@@ -51,8 +55,9 @@ struct ToolReentry {
 
 // One change of group: after `wait`, `out` slides one window width to the left in `seconds`; `ready`
 // slots are then placed to come back later; `in` slides left in the next `seconds` (or at the same
-// time as `out`, when `together`); at the end `usable` become usable and the level's continuation
-// runs. With an `elasticPeriod` every slide eases out elastically with that period.
+// time as `out`, when `together`), after `gap` more seconds; `settle` seconds after it is in, `usable`
+// become usable and the level's continuation runs. With an `elasticPeriod` every slide eases out
+// elastically with that period.
 struct PageTurn {
     std::span<const int> out;
     std::span<const ToolReentry> ready;
@@ -62,6 +67,8 @@ struct PageTurn {
     float wait = 0;
     float elasticPeriod = 0;
     bool together = false;
+    float gap = 0;
+    float settle = 0;
 };
 
 class ToolPanel {
@@ -93,7 +100,7 @@ public:
     // of the box counts from the finger from the first frame on. Returns the tool, or -1.
     int pickUp(engine::Vec2 touch, engine::Sprite* marker = nullptr);
     // The tool goes into the hand: its thumbnail is hidden and the tool placed at the touch plus its
-    // pick offset.
+    // pick offset (and showing its frames, if it has any).
     void take(int tool, engine::Vec2 touch);
     // The tool in hand follows the finger.
     void follow(int tool, engine::Vec2 touch);
@@ -113,6 +120,9 @@ public:
     std::vector<const engine::Node*> onPanel() const;
 
 private:
+    // The tool in hand runs through its frames for ever, if it has any.
+    void animate(int tool);
+
     std::span<const ToolSlot> slots_;
     engine::Node* layer_ = nullptr;
     float drop_ = 0;

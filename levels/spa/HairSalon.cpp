@@ -477,11 +477,7 @@ void HairSalon::pickConditioner() {
 
 void HairSalon::pickDrier() { rub_.soundHandle = playEffectLooped(kDrierSound); }
 
-void HairSalon::pickScissors() {
-    rub_.soundHandle = playEffectLooped(kScissorsSound);
-    panel_.tool(kScissors)->runAction(RepeatForever::create(
-        FrameAnimation::create({kScissorFrames.begin(), kScissorFrames.end()}, kScissorFrameSeconds)));
-}
+void HairSalon::pickScissors() { rub_.soundHandle = playEffectLooped(kScissorsSound); }
 
 void HairSalon::releaseShower() {
     spray_->setVisible(false);

@@ -40,6 +40,9 @@ inline constexpr int kNoTool = -1;
 inline constexpr int kBrideTools = 4;
 inline constexpr int kGroomTools = 6;
 
+// The scissors open and close while they are held.
+inline constexpr std::array<const char*, 2> kScissorFrames{"HairSalon_Scissor1.png", "HairSalon_Scissor2.png"};
+
 // Thumbnail, rest position (before the panel's drop), tool in hand, its node name, the tool's place
 // while dragged and its working point (the hit box), both from the touch.
 // clang-format off
@@ -50,7 +53,7 @@ inline constexpr ToolSlot kPanel[kGroomTools] = {
     {"spa_panelDrier.png",        {384, 95},  "spa_Drier.png",          "drier",       {0, 0},     {-140, 125}},
     {"HairSalonPanelComb.png",    {384, 125}, "HairSalon_Comb.png",     "comb",        {-70, -50}, {-70, -70}},
     // The scissors are taken up higher than they are dragged.
-    {"HairSalonPanelScissor.png", {384, 125}, "HairSalon_Scissor1.png", "scissors",    {-70, -50}, {-70, -70}, Vec2{0, 70}},
+    {"HairSalonPanelScissor.png", {384, 125}, "HairSalon_Scissor1.png", "scissors",    {-70, -50}, {-70, -70}, Vec2{0, 70}, -1, kScissorFrames},
 };
 // clang-format on
 
@@ -66,9 +69,6 @@ inline constexpr Vec2 kSprayAt{0.9f, 0.97f};
 inline constexpr Vec2 kDrierAnchor{0.9f, 0.87f};
 inline constexpr Vec2 kHotAirAt{425, 1270};
 inline constexpr float kHotAirRotation = -90;
-// The scissors open and close while they are held.
-inline constexpr std::array<const char*, 2> kScissorFrames{"HairSalon_Scissor1.png", "HairSalon_Scissor2.png"};
-inline constexpr float kScissorFrameSeconds = 0.1f;
 
 // The panel's groups, one page turn each (nextTools): after the first wash the shampoo and the
 // shower go out, the conditioner comes in and the shower comes back beside it; after the rinse the
