@@ -11,6 +11,7 @@
 #include "levels/spa/HairSalon.h"
 #include "levels/spa/HandCleanView.h"
 #include "levels/spa/LegWexing.h"
+#include "levels/spa/MenBarber.h"
 #include "levels/spa/SpaView.h"
 #include "levels/studio/DressupGirl.h"
 #include "levels/studio/DressupMan.h"
@@ -40,7 +41,7 @@ constexpr LevelEntry kLevels[] = {
     /* 12 */ {"the bride's makeup",         Keep, false, scene<MakeOver>},
     /* 13 */ {"the bride's hairstyle",      Keep, false, scene<HairPopup>},
     /* 14 */ {"the bride's dress",          Keep, false, scene<DressupGirl>},
-    /* 15 */ {"the groom at the barber",    Keep, false, nullptr},  // MenBarber
+    /* 15 */ {"the groom at the barber",    Keep, false, scene<MenBarber>},
     /* 16 */ {"the groom's face spa",       Keep, false, scene<MenSpaView>},
     /* 17 */ {"the groom's hair spa",       Keep, false, scene<MenHairSpa>},
     /* 18 */ {"the groom's haldi",          Foot, false, scene<HaldiRasam>},
