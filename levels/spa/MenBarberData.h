@@ -3,7 +3,6 @@
 // the four tools take turns in, each tool's place in the hand and working point, each step's
 // snapshot, sounds, particles and points, the timings and the pointing hand's path. Positions are
 // the level layer's own unscaled design coordinates.
-#include <array>
 #include <iterator>
 #include <span>
 
@@ -12,6 +11,7 @@
 #include "levels/common/LevelScene.h"
 #include "levels/common/RubToClear.h"
 #include "levels/common/ToolPanel.h"
+#include "levels/spa/HairSalonData.h"
 
 namespace barber {
 
@@ -60,14 +60,12 @@ enum Tool {
 inline constexpr int kTools = 4;
 inline constexpr int kNoTool = -1;
 
-// The scissors open and close for ever, in the hand and parked.
-inline constexpr std::array<const char*, 2> kScissorFrames{"HairSalon_Scissor1.png", "HairSalon_Scissor2.png"};
-
 // Thumbnail, rest position (before the panel's drop), tool in hand, its node name, the tool's place
 // while dragged and its working point (the hit box, and where each stamp lands), both from the touch.
+// The scissors are the hair spa's, opening and closing for ever as they do there.
 // clang-format off
 inline constexpr ToolSlot kPanel[kTools] = {
-    {"HairSalonPanelScissor.png", {384, 125}, "HairSalon_Scissor1.png", "scissors",  {-85, 0},   {-145, 0}, {}, -1, kScissorFrames},
+    {"HairSalonPanelScissor.png", {384, 125}, "HairSalon_Scissor1.png", "scissors",  {-85, 0},   {-145, 0}, {}, -1, hairspa::kScissorFrames},
     {"BarberPanelTrimmer.png",    {384, 125}, "BarberTrimmer.png",      "trimmer",   {-62, 120}, {-95, 210}},
     {"BarberPanelFoam.png",       {384, 125}, "BarberFoam.png",         "foamBrush", {-15, 70},  {-55, 170}},
     {"BarberPanelRazor.png",      {384, 125}, "BarberRazor.png",        "razor",     {0, 70},    {130, 130}},

@@ -134,6 +134,13 @@ TEST(MenBarber, ALiftMidStepKeepsTheCanvasAndThePointsAndTheNextPickGoesOn) {
         EXPECT_FALSE(f.rub().snapshotDue);
         EXPECT_EQ(effectStarts(f.h, step.loopSound), 1);
         const int loop = f.rub().soundHandle;
+        if (tool == kScissors) {
+            // The scissors open and close in the hand.
+            auto* scissors = static_cast<Sprite*>(&f.h.node("scissors"));
+            const std::string shown = scissors->picture();
+            f.h.advance(0.1);
+            EXPECT_NE(scissors->picture(), shown);
+        }
         ASSERT_EQ(f.canvasAlpha(first), 255);
         f.workAt(tool, first);
         const size_t left = f.rub().dummyPoints.size();
