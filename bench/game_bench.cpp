@@ -1,0 +1,65 @@
+// The game as a player feels it: how long the change into each level takes (its scene built, its
+// pictures decoded, the first frame composed), and the whole demo chain with its peak memory.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/Globals.h"
+#include "engine/graphics/Texture.h"
+#include "game/LevelRegistry.h"
+#include "platform/headless/Demo.h"
+#include "platform/headless/Session.h"
+
+using namespace velmora;
+namespace fs = std::filesystem;
+
+namespace {
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+}  // namespace
+
+// From the tap's end to the level on screen: the registry's launcher replaces the map, the next
+// tick builds the level (its overlay flushes the texture cache, so every picture is decoded again,
+// as when a player arrives) and the frame is composed.
+static void BM_SceneChangeIntoLevel(benchmark::State& state) {
+    const int level = int(state.range(0));
+    SessionOptions options;
+    options.store = {{"isFirstTime", true}, {"UnlockLevel", 21}, {"NewOpenLevel", 21}};
+    Session session(options);
+    for (auto _ : state) {
+        SelectedView = level;
+        LaunchLevel(level);
+        session.frames(1);
+        benchmark::DoNotOptimize(session.frame().pixels());
+    }
+    state.SetLabel(FindLevel(level)->title);
+}
+static void EveryPlayableLevel(benchmark::internal::Benchmark* b) {
+    for (int n = 1; n <= 21; ++n)
+        if (IsPlayable(n)) b->Arg(n);
+}
+BENCHMARK(BM_SceneChangeIntoLevel)->Apply(EveryPlayableLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The demo from a fresh install through every level with a walkthrough, headless and flat out,
+// with the process's peak resident memory afterwards.
+static void BM_DemoChain(benchmark::State& state) {
+    for (auto _ : state) {
+        DemoOptions options;
+        options.out = fs::temp_directory_path() / ("velmora-bench-demo-" + std::to_string(::getpid()));
+        std::ostringstream log;
+        DemoResult result = runDemo(options, log);
+        if (result.status != 0) state.SkipWithError(result.error.c_str());
+        state.counters["levels"] = double(result.shots.size());
+        fs::remove_all(options.out);
+    }
+    state.counters["peak_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(BM_DemoChain)->Unit(benchmark::kSecond)->Iterations(1);
