@@ -8,6 +8,7 @@
 
 // Level scenes: each level that joins the game adds its header here and names it in its row.
 #include "levels/rituals/HaldiRasam.h"
+#include "levels/rituals/WeddingRasam.h"
 #include "levels/spa/HairSalon.h"
 #include "levels/spa/HandCleanView.h"
 #include "levels/spa/LegWexing.h"
@@ -46,7 +47,7 @@ constexpr LevelEntry kLevels[] = {
     /* 17 */ {"the groom's hair spa",       Keep, false, scene<MenHairSpa>},
     /* 18 */ {"the groom's haldi",          Foot, false, scene<HaldiRasam>},
     /* 19 */ {"the groom's outfit",         Keep, false, scene<DressupMan>},
-    /* 20 */ {"the wedding",                Keep, false, nullptr},  // WeddingRasam
+    /* 20 */ {"the wedding",                Keep, false, scene<WeddingRasam>},
     /* 21 */ {"the photo studio",           Keep, false, nullptr},  // Photograph
 };
 // clang-format on

@@ -84,14 +84,32 @@ TEST_F(LoadedTree, SkeletonsHaveWhatTheScreensPlay) {
     struct Need {
         const char* name;
         std::vector<std::string> animations;
+        std::vector<std::string> slots = {};
     };
-    for (const Need& n : {Need{"Sun", {"Idle"}}, Need{"Bird", {"animation"}}}) {
+    const Need needs[] = {
+        {"Sun", {"Idle"}},
+        {"Bird", {"animation"}},
+        // the wedding's party and its burning match
+        {"Bride_1", {"Idle", "Idle_EB", "Happy", "Shindur"}, {"3", "Mangalsutra", "4"}},
+        {"Groom_1", {"Idle", "Idle_EB", "Happy"}, {"2"}},
+        {"Girl_Kitchen2", {"Idle", "Idle_EB"}},
+        {"Side_Boy_2", {"Idle", "Idle_EB"}},
+        {"Side_Boy_4", {"Idle", "Idle_EB"}},
+        {"1", {"animation"}},
+    };
+    for (const Need& n : needs) {
         engine::Skeleton s(std::string(n.name) + ".json", std::string(n.name) + ".atlas");
         ASSERT_TRUE(s.isLoaded()) << n.name;
         EXPECT_TRUE(s.hasAtlas()) << n.name;
         auto names = s.animationNames();
         for (auto& a : n.animations)
             EXPECT_NE(std::find(names.begin(), names.end(), a), names.end()) << n.name << " lacks " << a;
+        // A slot the game shows must hold a picture to show.
+        for (auto& slot : n.slots) {
+            const engine::Skeleton::Slot* found = s.findSlot(slot);
+            ASSERT_NE(found, nullptr) << n.name << " lacks slot " << slot;
+            EXPECT_FALSE(found->attachment.empty()) << n.name << ": slot " << slot << " shows nothing";
+        }
     }
     // Every skeleton of the tree loads with its atlas.
     for (const Listed& l : ofRole("skeleton")) {
