@@ -37,6 +37,8 @@ Skeleton* WeddingRasam::groom() const { return static_cast<Skeleton*>(party_[kGr
 // ---- creation
 
 bool WeddingRasam::buildLevel() {
+    // What waits below the screen waits as far below it on the tall frame as on the others.
+    deeper_ = kDesignCentre.y / fit().layerScaleY - kDesignCentre.y / screenFit().usual.layerScaleY;
     overlay()->menuButton()->setPosition(kMenuAt);
     overlay()->nextButton()->setPosition(kNextWaits);
 
@@ -109,8 +111,8 @@ void WeddingRasam::buildPanel() {
         itemTargets_.push_back(named(createSprite(this, itemPicture(n), kItemTarget[n - 1]), "itemTarget" + std::to_string(n)));
         setItem(n, Item::OnPanel);
     }
-    knotIconNode_ = named(createSprite(this, "Chhedachedi_2.png", kPanelIconWaits, kIconScale), "knotIcon");
-    sindoorIcon_ = named(createSprite(this, "Sindoor.png", kPanelIconWaits, kIconScale), "sindoorIcon");
+    knotIconNode_ = named(createSprite(this, "Chhedachedi_2.png", below(kPanelIconWaits), kIconScale), "knotIcon");
+    sindoorIcon_ = named(createSprite(this, "Sindoor.png", below(kPanelIconWaits), kIconScale), "sindoorIcon");
     setKnotIcon(Icon::Usable);
     setSindoor(Sindoor::Closed);
 }
@@ -118,7 +120,7 @@ void WeddingRasam::buildPanel() {
 void WeddingRasam::buildRitualNodes() {
     fire_ = named(createSprite(this, kFireFrames[0], kFireAt, 0.0f), "fire");
     fire_->runAction(RepeatForever::create(FrameAnimation::create({std::begin(kFireFrames), std::end(kFireFrames)}, kFireFrameTime)));
-    matchbox_ = named(createSprite(this, "WV_Machise.png", kMatchboxAt), "matchbox");
+    matchbox_ = named(createSprite(this, "WV_Machise.png", below(kMatchboxAt)), "matchbox");
     matchstick_ = named(createSprite(this, "WV_matches_tool_0.png", kMatchRest, 0.0f), "matchstick");
     matchstick_->setAnchorPoint({0, 0});
     setMatch(Match::Waiting);
@@ -189,6 +191,7 @@ std::vector<const Node*> WeddingRasam::touchables() const {
         if (itemState(n) == Item::OnPanel && settled(itemIcon(n)) && settled(panel_)) out.push_back(itemIcon(n));
     if (match_ == Match::Waiting && settled(matchstick_) && settled(matchbox_)) out.push_back(matchstick_);
     if (knotIcon_ == Icon::Usable && settled(knotIconNode_) && knotIconNode_->position().y > 0) out.push_back(knotIconNode_);
+    if (popupOpen(knotPopup_) && knotCounter_ != kKnotIdle) out.push_back(knotPicture_);
     if ((sindoor_ == Sindoor::Closed || sindoor_ == Sindoor::Down) && settled(sindoorIcon_) && sindoorIcon_->position().y > 0)
         out.push_back(sindoorIcon_);
     if (garland_ == Prop::Waiting) out.push_back(garlandNode_);
@@ -350,7 +353,7 @@ void WeddingRasam::dropItem() {
 void WeddingRasam::MatchesCome() {
     for (int n = 1; n <= kItems; ++n)
         if (itemState(n) != Item::Placed) return;
-    panel_->runAction(MoveBy::create(kSlideTime, kPanelAway));
+    panel_->runAction(MoveBy::create(kSlideTime, away()));
     iris_->runAction(Sequence::create(
         ScaleTo::create(kIrisTime, kIrisShut), CallFunc::create([this] {
             for (Node* n : party_) n->setOpacity(255);
@@ -358,7 +361,7 @@ void WeddingRasam::MatchesCome() {
         ScaleTo::create(kIrisTime, kIrisOpen), DelayTime::create(kPartyToMatchbox), CallFunc::create([this] {
             matchRest_ = matchstick_->position();
             matchbox_->runAction(Sequence::create(
-                elastic(MoveBy::create(kSlideTime, kMatchboxRise)), CallFunc::create([this] {
+                elastic(MoveBy::create(kSlideTime, -away())), CallFunc::create([this] {
                     matchstick_->runAction(elastic(ScaleTo::create(kMatchAppear, 1)));
                 }),
                 DelayTime::create(kHintAfterMatchbox), CallFunc::create([this] {
@@ -393,7 +396,7 @@ void WeddingRasam::strike(Vec2 finger) {
         matchstick_->setOpacity(0);
         flame_->setOpacity(255);
         overlay()->HideHint();
-        matchbox_->runAction(elastic(MoveBy::create(kSlideTime, -kMatchboxRise)));
+        matchbox_->runAction(elastic(MoveBy::create(kSlideTime, away())));
         overlay()->BlinkHint(kFireMark);
     } else if (dx < 0 || dy > kStrikeBand || dy < 0) {
         rest(kTouchRest);
@@ -413,8 +416,8 @@ void WeddingRasam::carryToFire(Vec2 finger) {
             flame_->runAction(Sequence::create(DelayTime::create(kFlameWait), elastic(MoveBy::create(kSlideTime, kMatchAway))));
         }),
         elastic(MoveBy::create(kSlideTime, kMatchAway)), CallFunc::create([this] {
-            panel_->runAction(MoveBy::create(kSlideTime, -kPanelAway));
-            knotIconNode_->runAction(MoveBy::create(kSlideTime, -kPanelAway));
+            panel_->runAction(MoveBy::create(kSlideTime, -away()));
+            knotIconNode_->runAction(MoveBy::create(kSlideTime, -away()));
         })));
 }
 
@@ -450,8 +453,8 @@ void WeddingRasam::tapKnot() {
     overlay()->ResetParticle(false, kPopupAt, 0);
     runAction(Sequence::create(DelayTime::create(kKnotClose), CallFunc::create([this] {
                                    knotPopup_->setScale(0);
-                                   panel_->runAction(MoveBy::create(kSlideTime, kPanelAway));
-                                   knotIconNode_->runAction(MoveBy::create(kSlideTime, kPanelAway));
+                                   panel_->runAction(MoveBy::create(kSlideTime, away()));
+                                   knotIconNode_->runAction(MoveBy::create(kSlideTime, away()));
                                }),
                                DelayTime::create(kGarlandAfterKnot), CallFunc::create([this] {
                                    garlandNode_->setScale(1);
@@ -501,8 +504,8 @@ void WeddingRasam::dragMangalsutra() {
     mangalsutraNode_->setPosition(touchPoint());
     if (!mangalsutraNode_->boundingBox().contains(kBrideNeck)) return;
     putOn(mangalsutraNode_, mangalsutra_, bride(), kMangalsutraSlot, kBrideNeck, [this] {
-        panel_->runAction(MoveBy::create(kSlideTime, -kPanelAway));
-        sindoorIcon_->runAction(MoveBy::create(kSlideTime, -kPanelAway));
+        panel_->runAction(MoveBy::create(kSlideTime, -away()));
+        sindoorIcon_->runAction(MoveBy::create(kSlideTime, -away()));
     });
 }
 
@@ -575,8 +578,8 @@ void WeddingRasam::sindoorDone() {
     bride()->addAnimation(kTrack, kHappy, false);
     groom()->setAnimation(kTrack, kHappy, false);
     runAction(Sequence::create(DelayTime::create(kSindoorClose), CallFunc::create([this] {
-                                   panel_->runAction(MoveBy::create(kSlideTime, kPanelAway));
-                                   sindoorIcon_->runAction(MoveBy::create(kSlideTime, kPanelAway));
+                                   panel_->runAction(MoveBy::create(kSlideTime, away()));
+                                   sindoorIcon_->runAction(MoveBy::create(kSlideTime, away()));
                                    sindoorPopup_->setScale(0);
                                }),
                                DelayTime::create(kDoneAfterClose), CallFunc::create([this] { complete(); })));

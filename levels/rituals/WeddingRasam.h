@@ -118,6 +118,9 @@ private:
     void setKnotIcon(Icon state);
     void setSindoor(Sindoor state);
     bool popupOpen(const engine::Sprite* holder) const;
+    // A place below the screen, lowered by deeper(); and the slide down to such places.
+    Vec2 below(Vec2 p) const { return {p.x, p.y - deeper_}; }
+    Vec2 away() const { return {0, -(wedding::kAway + deeper_)}; }
     void pulse(engine::Sprite* node);
     void rest(float seconds);
     void bothHappy();
@@ -156,6 +159,8 @@ private:
     void tapShare();
 
     RubToClear rub_;
+    // How much more of the layer lies below the screen on this frame than on the usual ones.
+    float deeper_ = 0;
 
     engine::Sprite* sky_ = nullptr;
     engine::Sprite* share_ = nullptr;

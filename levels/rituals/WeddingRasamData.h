@@ -32,6 +32,9 @@ inline constexpr float kSkyRise = 132;
 
 // ---------------------------------------------------------------- the scene
 
+// The layer squeezes about this point.
+inline constexpr Vec2 kDesignCentre{384, 512};
+
 // The overlay's buttons move to the top; Next waits off screen until the end.
 inline constexpr Vec2 kMenuAt{53, 1097};
 inline constexpr Vec2 kNextWaits{71500, 1097};
@@ -108,14 +111,15 @@ inline constexpr float kIrisOpen = 13, kIrisShut = 1;
 inline constexpr float kIrisTime = 0.25f;
 inline constexpr int kIrisZ = 500;
 inline constexpr float kPartyToMatchbox = 2.0f;
-inline constexpr Vec2 kPanelAway{0, -500};  // the panel leaves (and comes back by the opposite)
+// The panel, its icons and the matchbox wait below the screen and slide this far up and down (on
+// the tall frame, whose squeeze shows more below, as much further as it shows: the level's deeper()).
+inline constexpr float kAway = 500;
 inline constexpr float kSlideTime = 0.5f;
 inline constexpr float kElasticPeriod = 1.0f;
 
 // ---------------------------------------------------------------- step 3, the match and the fire
 
-inline constexpr Vec2 kMatchboxAt{385, -249};
-inline constexpr Vec2 kMatchboxRise{0, 500};
+inline constexpr Vec2 kMatchboxAt{385, -249};  // it rises to (385, 251)
 inline constexpr Vec2 kMatchRest{202, 201};  // the matchstick's bottom-left corner
 inline constexpr float kMatchAppear = 0.5f;
 inline constexpr Vec2 kFlameAt{447, 330};

@@ -137,7 +137,7 @@ TEST(WeddingRasam, MatchesComeWaitsTwoSecondsAfterTheLastDragWithAnItemHeldAndNe
     EXPECT_EQ(f.s->iris()->scaleX(), kIrisOpen);
     // 2 s later the matchbox rises and the match grows at its rest.
     f.h.advance(3.2);
-    EXPECT_EQ(f.s->matchbox()->position(), kMatchboxAt + kMatchboxRise);
+    EXPECT_EQ(f.s->matchbox()->position(), (Vec2{385, 251}));
     EXPECT_EQ(f.s->matchstick()->scaleX(), 1);
     EXPECT_EQ(f.s->matchRest(), kMatchRest);
 }
@@ -504,7 +504,7 @@ TEST(WeddingRasam, TheIdleLoopQueuesIdleOrABlinkEveryTwoSecondsWithoutPilingUp) 
     EXPECT_GT(idles, 100);
 }
 
-TEST(WeddingRasam, TheFloorAndTheSkyCoverTheScreenOnEveryFrame) {
+TEST(WeddingRasam, OnEveryFrameTheBackgroundsCoverTheScreenAndWhatWaitsBelowItIsNotSeen) {
     for (Size frame : {Size{768, 1024}, Size{1536, 2048}, Size{1125, 2436}}) {
         SCOPED_TRACE(testing::Message() << frame.width << "x" << frame.height);
         velmora::SessionOptions o = reachedLevel(20);
@@ -517,5 +517,23 @@ TEST(WeddingRasam, TheFloorAndTheSkyCoverTheScreenOnEveryFrame) {
         EXPECT_GE(floor.maxY(), sky.minY());
         EXPECT_LE(floor.minX(), 0);
         EXPECT_GE(floor.maxX(), 768);
+
+        auto hidden = [](const Node* n) { return velmora::windowBox(*n).maxY() <= 0; };
+        EXPECT_TRUE(hidden(f.s->matchbox()));
+        EXPECT_TRUE(hidden(f.s->knotIconNode()));
+        EXPECT_TRUE(hidden(f.s->sindoorIcon()));
+        // The panel goes down as the party comes, and the matchbox once the match burns; both
+        // come back up to the same places on every frame.
+        f.placeAll();
+        EXPECT_TRUE(hidden(f.s->panel()));
+        EXPECT_NEAR(f.s->matchbox()->position().y, 251, 1e-3);
+        f.lightMatch();
+        f.h.advance(0.6);
+        EXPECT_TRUE(hidden(f.s->matchbox()));
+        f.move({318, 398});
+        f.up({318, 398});
+        f.h.advance(2.0);
+        EXPECT_NEAR(f.s->panel()->position().y, kPanelAt.y, 1e-3);
+        EXPECT_NEAR(f.s->knotIconNode()->position().y, 122, 1e-3);
     }
 }
