@@ -26,36 +26,38 @@ void AdHelper::OpenRate() {
 }
 
 namespace {
-// The screenshot drawn by `draw`, saved as the share file and handed to the host `delay` seconds later.
-void captureAndShare(Node* layer, const std::function<void(RenderTexture&)>& draw, float delay) {
+// An empty window-size capture after a texture flush, centred on the window, being drawn into.
+std::unique_ptr<RenderTexture> startCapture() {
     flushTextures();
     auto texture = RenderTexture::create(768, 1024);
     texture->setPosition(384, 512);
     texture->begin();
-    draw(*texture);
-    texture->end();
-    texture->saveToFile(kShareFile);
-    layer->scheduleOnce([] { AdHelper::OpenShare(kShareFile); }, delay, "OpenShare");
+    return texture;
 }
 }  // namespace
 
+void ShareCapture(Node* layer, RenderTexture& capture, float delay) {
+    capture.saveToFile(kShareFile);
+    layer->scheduleOnce([] { AdHelper::OpenShare(kShareFile); }, delay, "OpenShare");
+}
+
+std::unique_ptr<RenderTexture> CaptureNodes(std::span<Node* const> nodes) {
+    auto texture = startCapture();
+    for (Node* node : nodes) texture->drawNode(*node);
+    texture->end();
+    return texture;
+}
+
 void CaptureAndShare(Node* layer, const std::function<void()>& prepare, const std::function<void()>& restore,
                      float delay) {
-    captureAndShare(
-        layer,
-        [&](RenderTexture& texture) {
-            prepare();
-            texture.drawNode(*layer);
-            restore();
-        },
-        delay);
+    auto texture = startCapture();
+    prepare();
+    texture->drawNode(*layer);
+    restore();
+    texture->end();
+    ShareCapture(layer, *texture, delay);
 }
 
 void CaptureAndShare(Node* layer, std::span<Node* const> nodes, float delay) {
-    captureAndShare(
-        layer,
-        [&](RenderTexture& texture) {
-            for (Node* node : nodes) texture.drawNode(*node);
-        },
-        delay);
+    ShareCapture(layer, *CaptureNodes(nodes), delay);
 }

@@ -1,11 +1,10 @@
 #pragma once
 // Calls into the host the game runs in: share a saved screenshot, open the rating page.
 #include <functional>
+#include <memory>
 #include <span>
 
-namespace engine {
-class Node;
-}
+#include "engine/scene/RenderTexture.h"
 
 // The host class that offers the two static methods.
 inline constexpr const char* kHostActivityClass = "app/velmora/GameActivity";
@@ -30,3 +29,11 @@ void CaptureAndShare(engine::Node* layer, const std::function<void()>& prepare, 
 // transforms), for a level whose picture stacks its nodes otherwise than the screen does. The timer
 // runs on `layer`.
 void CaptureAndShare(engine::Node* layer, std::span<engine::Node* const> nodes, float delay = 0.3f);
+
+// The two halves of the above, for a picture that is not (or not only) shared: the window-size
+// picture of `nodes` alone, drawn in the order given (each through its parents' transforms) after a
+// texture flush, in a 768 x 1024 render texture centred on the window; and the share of such a
+// picture: saved as "Ornavelle.png" and handed to the host `delay` seconds later (the timer runs on
+// `layer`).
+std::unique_ptr<engine::RenderTexture> CaptureNodes(std::span<engine::Node* const> nodes);
+void ShareCapture(engine::Node* layer, engine::RenderTexture& capture, float delay = 0.3f);

@@ -23,14 +23,14 @@ ThumbnailPanel* ThumbnailPanel::create(Node* parent, const Config& config, int z
         button->setScale(config.itemScale);
         button->setZoomOnPress(false);
         button->setCallback(onItem);
-        Button* raw = panel->addChild(std::move(button), 0, n);
+        Button* raw = panel->addChild(std::move(button), 0, config.firstTag + n - 1);
         raw->setName("item" + std::to_string(n));
         raw->setPosition(config.firstItem + config.itemStep * float(n - 1));
     }
     return panel;
 }
 
-Button* ThumbnailPanel::item(int n) const { return static_cast<Button*>(getChildByTag(n)); }
+Button* ThumbnailPanel::item(int n) const { return static_cast<Button*>(getChildByTag(config_.firstTag + n - 1)); }
 
 void ThumbnailPanel::playEntry() const {
     if (config_.entrySound) playEffect(config_.entrySound);

@@ -9,7 +9,8 @@
 //   panel->startOpeningShow(backdrop);      // the backdrop (optional) slides in with it
 //   ... panel->swap([](int n) { return thumb(k, n); }, 0.8f);   if (panel->ready()) ...
 //
-// Item n (1 to `items`, its tag) sits at firstItem + (n - 1) x itemStep inside the panel.
+// Item n (1 to `items`) sits at firstItem + (n - 1) x itemStep inside the panel. A level that runs
+// no opening show (the photo studio's panels take choices at once) turns touch on itself.
 #include <functional>
 #include <string>
 
@@ -27,6 +28,7 @@ public:
         engine::Size buttonSize;
         float itemScale = 1;
         int items = 10;
+        int firstTag = 1;          // item n's tag is firstTag + n - 1 (the photo studio's start at 11)
         engine::Vec2 firstItem;
         engine::Vec2 itemStep;
         const char* entrySound = nullptr;  // played as it slides in (and out), or none
@@ -38,7 +40,7 @@ public:
     using Pictures = std::function<std::string(int n)>;
 
     // Builds the panel as a child of `parent` at z, named "itempanel", its buttons "item1" ... and
-    // tagged 1 ...; touch stays off until the opening show ends.
+    // tagged firstTag ...; touch stays off until the opening show ends.
     static ThumbnailPanel* create(engine::Node* parent, const Config& config, int z, const Pictures& pictures,
                                   engine::Button::Callback onItem);
 

@@ -10,21 +10,14 @@
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "levels/studio/DressupManData.h"
+#include "levels/studio/GroomDressed.h"
 #include "screens/HintAnimation.h"
 
 using namespace engine;
 using namespace dressupman;
 
 namespace {
-std::string outfitPicture(int n) { return "ManDress_Use1" + std::to_string(n) + ".png"; }
 std::string thumbPicture(int n) { return "ManDress_Thumb1" + std::to_string(n) + ".png"; }
-
-// The outfit the look slot gives the groom; a slot holding no outfit number (0 after a fresh
-// launch) gives the default one.
-int startingOutfit() {
-    int n = MaintainedItem[kOutfitSlot];
-    return n >= 1 && n <= kOutfits ? n : kDefaultOutfit;
-}
 
 Vec2 groomOnScreen() { return {kGroomX, float(-iWidth) + kGroomY}; }
 }  // namespace
@@ -41,10 +34,11 @@ bool DressupMan::buildLevel() {
     share_->setScale(0);
     backdrop_ = named(createSprite(this, "GDPanel.png", kBackdrop, 1.0f, kBackdropScaleY), "backdrop");
 
-    groom_ = named(addChild(Layer::create(), kGroomZ), "groom");
+    // He starts in the outfit of look slot 11, as the photo studio shows him.
+    const GroomDressed groom = BuildGroomDressed(this);
+    groom_ = groom.layer;
+    outfit_ = groom.outfit;
     groom_->setPosition(groomOnScreen());
-    outfit_ = named(createSprite(groom_, outfitPicture(startingOutfit()), kOutfitAt), "outfit");
-    named(createSprite(groom_, "ManDress_Face.png", kFaceAt), "face");
 
     buildPanel();
     return true;
@@ -62,7 +56,7 @@ void DressupMan::SelectItem(Button* sender, Button::TouchEventType type) {
     if (!panelReady() || n == wornOutfit_) return;
     wornOutfit_ = n;
     pressPulse(sender);
-    outfit_->setPicture(outfitPicture(n));
+    outfit_->setPicture(OutfitPicture(n));
     outfit_->setVisible(true);
     playEffect("PARTICLE2.mp3");
     addParticle(this, "LevelSparcle.plist", kChoiceSparkle, kEffectZ);
