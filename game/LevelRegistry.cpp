@@ -19,6 +19,7 @@
 #include "levels/studio/HairPopup.h"
 #include "levels/studio/MakeOver.h"
 #include "levels/studio/NailArt.h"
+#include "levels/studio/Photograph.h"
 
 using enum LevelVariant;
 
@@ -48,7 +49,7 @@ constexpr LevelEntry kLevels[] = {
     /* 18 */ {"the groom's haldi",          Foot, false, scene<HaldiRasam>},
     /* 19 */ {"the groom's outfit",         Keep, false, scene<DressupMan>},
     /* 20 */ {"the wedding",                Keep, false, scene<WeddingRasam>},
-    /* 21 */ {"the photo studio",           Keep, false, nullptr},  // Photograph
+    /* 21 */ {"the photo studio",           Keep, false, scene<Photograph>},
 };
 // clang-format on
 static_assert(std::size(kLevels) == 21);

@@ -16,8 +16,8 @@ TEST(Demo, PlaysEveryWalkthroughLevelAndMakesAContactSheet) {
     for (int level = 1; level <= 21; ++level) scripts += fs::exists(levelScript(o.walkthrough, level));
     ASSERT_GT(scripts, 0u);
     EXPECT_EQ(r.shots.size(), scripts);
-    // Each level's script leaves the next level open.
-    for (auto [level, unlocked] : r.unlockedAfter) EXPECT_EQ(unlocked, level + 1) << "level " << level;
+    // Each level's script leaves the next level open; the photo studio, the last, opens none.
+    for (auto [level, unlocked] : r.unlockedAfter) EXPECT_EQ(unlocked, level < 21 ? level + 1 : 21) << "level " << level;
     EXPECT_TRUE(r.missing.empty()) << *r.missing.begin();
     auto sheet = engine::Image::load(r.contactSheet);
     ASSERT_TRUE(sheet);
