@@ -81,6 +81,7 @@ DemoResult runDemo(const DemoOptions& options, std::ostream& log) {
         }
         if (session->ended()) break;  // the window was closed, or the game quit
         result.unlockedAfter.push_back({level, session->store().getInteger(kUnlockLevel)});
+        if (options.afterLevel) options.afterLevel(*session, level);
         fs::path shot = options.out / ("level" + std::string(level < 10 ? "0" : "") + std::to_string(level) + ".png");
         session->screenshot(shot);
         result.shots.push_back(shot);

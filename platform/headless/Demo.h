@@ -19,6 +19,8 @@ struct DemoOptions {
     SessionOptions session;
     // Called after every frame (the window presents it and keeps real time); empty runs flat out.
     std::function<void(Session&)> onFrame;
+    // Called when a level's script has ended, before its Next is tapped (a test looks at the game).
+    std::function<void(Session&, int level)> afterLevel;
 };
 
 struct DemoResult {
