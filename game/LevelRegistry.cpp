@@ -8,6 +8,7 @@
 
 // Level scenes: each level that joins the game adds its header here and names it in its row.
 #include "levels/rituals/HaldiRasam.h"
+#include "levels/rituals/MehndiRasam.h"
 #include "levels/rituals/WeddingRasam.h"
 #include "levels/spa/HairSalon.h"
 #include "levels/spa/HandCleanView.h"
@@ -38,8 +39,8 @@ constexpr LevelEntry kLevels[] = {
     /*  7 */ {"cleaning the bride's foot",  Foot, false, scene<HandCleanView>},
     /*  8 */ {"nail art on her foot",       Foot, false, scene<NailArt>},
     /*  9 */ {"the bride's haldi",          Hand, false, scene<HaldiRasam>},
-    /* 10 */ {"mehndi on her hand",         Hand, true,  nullptr},  // MehndiRasam
-    /* 11 */ {"mehndi on her foot",         Foot, true,  nullptr},  // MehndiRasam
+    /* 10 */ {"mehndi on her hand",         Hand, true,  scene<MehndiRasam>},
+    /* 11 */ {"mehndi on her foot",         Foot, true,  scene<MehndiRasam>},
     /* 12 */ {"the bride's makeup",         Keep, false, scene<MakeOver>},
     /* 13 */ {"the bride's hairstyle",      Keep, false, scene<HairPopup>},
     /* 14 */ {"the bride's dress",          Keep, false, scene<DressupGirl>},

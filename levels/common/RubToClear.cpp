@@ -73,12 +73,11 @@ bool RubToClear::MaskAction(Vec2 stampOffset) {
     RenderTexture::flushRenderer();
     previousPoint = currentPoint;
 
-    bool struck = strike();
+    bool struck = strikeIn(brushMarker->boundingBox());
     return struck && int(dummyPoints.size()) <= config_.threshold;
 }
 
-bool RubToClear::strike() {
-    Rect box = brushMarker->boundingBox();
+bool RubToClear::strikeIn(const Rect& box) {
     bool any = false;
     for (auto it = dummyPoints.begin(); it != dummyPoints.end();) {
         if (!box.contains(*it)) {

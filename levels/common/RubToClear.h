@@ -109,6 +109,9 @@ public:
     // Stamps the stroke from the previous to the current point (each stamp at + stampOffset),
     // strikes off what the hit box covers, and says whether this event completed the step.
     bool MaskAction(engine::Vec2 stampOffset);
+    // Strikes off what `box` covers, by the Config's rule, without stamping: a tool that only
+    // touches the points (a lemon rubbed over them) rather than erasing. True when one went.
+    bool strikeIn(const engine::Rect& box);
     // The common completion: no points left, the canvas transparent, a snapshot due, no tool in
     // hand. Returns the tool that finished.
     int complete();
@@ -122,8 +125,6 @@ public:
 
 private:
     void stamp(engine::Vec2 at);
-    // Strikes off points under the marker's box; true when at least one went.
-    bool strike();
 
     Config config_;
     LevelScene* layer_ = nullptr;

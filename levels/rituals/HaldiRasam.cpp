@@ -7,7 +7,6 @@
 #include "app/SceneKit.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Engine.h"
-#include "engine/audio/Audio.h"
 #include "engine/fx/ParticleSystem.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
@@ -49,7 +48,7 @@ bool HaldiRasam::buildLevel() {
     // z 2, stay above it).
     rub_.attach(*this);
     ResetTexture();
-    buildClock();
+    clock_.build(*this, kClockX, kClockZ);
     return true;
 }
 
@@ -95,13 +94,6 @@ void HaldiRasam::buildCharacter() {
     }
 }
 
-void HaldiRasam::buildClock() {
-    clock_ = named(createSprite(this, "clock_1.png", {kClockX, 0}, kClockZ), "clock");
-    clock_->setPositionY(1024 - kClockHeights * clock_->contentSize().height);
-    clock_->setVisible(false);
-    clockHand_ = named(createSprite(clock_, "clock_2.png", centreOf(clock_)), "clockHand");
-    clockHand_->setAnchorPoint(kClockHandAnchor);
-}
 
 void HaldiRasam::ResetTexture() {
     flushTextures();
@@ -216,15 +208,11 @@ void HaldiRasam::pasteSpread() {
 void HaldiRasam::runClock() {
     pasteBowl_->runAction(MoveBy::create(kSlideTime, kSlideIn));
     leaf_->runAction(MoveBy::create(kSlideTime, kSlideIn));
-    clock_->setVisible(true);
-    clockSound_ = playEffectLooped("Time clock.mp3");
-    clock_->runAction(Sequence::create(DelayTime::create(kClockShown), CallFunc::create([this] {
-                                           clock_->setVisible(false);
-                                           if (Audio* audio = Engine::get().audio()) audio->stopEffect(clockSound_);
-                                       })));
-    clockHand_->runAction(Sequence::create(RotateBy::create(kClockTurn, 360), CallFunc::create([this] {
-                                               sponge_->runAction(MoveBy::create(kSlideTime, kSlideIn));
-                                           })));
+    // The ticking stops as the clock hides; the sponge comes once the hand has turned.
+    clock_.start({.shown = kClockShown,
+                  .turn = kClockTurn,
+                  .tickUntil = WaitClock::TickUntil::Hidden,
+                  .turned = [this] { sponge_->runAction(MoveBy::create(kSlideTime, kSlideIn)); }});
 }
 
 // ---- washing: each drag over the character fades the haldi one step

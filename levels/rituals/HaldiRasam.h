@@ -9,6 +9,7 @@
 
 #include "levels/common/LevelScene.h"
 #include "levels/common/RubToClear.h"
+#include "levels/common/WaitClock.h"
 #include "levels/rituals/HaldiRasamData.h"
 
 namespace engine {
@@ -45,8 +46,8 @@ public:
     engine::Sprite* eyeBalls() const { return eyeBalls_; }
     engine::Vec2 eyeRest() const { return eyeRest_; }
     engine::Sprite* shareButton() const { return share_; }
-    engine::Sprite* clock() const { return clock_; }
-    int clockSound() const { return clockSound_; }
+    engine::Sprite* clock() const { return clock_.clock(); }
+    int clockSound() const { return clock_.sound(); }
 
     std::vector<const engine::Node*> touchables() const override;
 
@@ -59,7 +60,6 @@ protected:
 private:
     void buildTools();
     void buildCharacter();
-    void buildClock();
 
     void setLeafState(Tool state);
     void setSpongeState(Tool state);
@@ -89,13 +89,11 @@ private:
     engine::Sprite* haldi_ = nullptr;
     engine::Sprite* eyeBalls_ = nullptr;
     engine::Sprite* eyeLids_ = nullptr;
-    engine::Sprite* clock_ = nullptr;
-    engine::Sprite* clockHand_ = nullptr;
+    WaitClock clock_;
 
     Tool leafState_ = Tool::Idle;
     Tool spongeState_ = Tool::Idle;
     int haldiOpacity_ = 255;
     engine::Vec2 eyeRest_;
     bool eyeLock_ = false;
-    int clockSound_ = 0;
 };

@@ -145,11 +145,9 @@ inline constexpr Vec2 kSlideIn{-768, 0};  // the sponge comes in, the bowl and t
 inline constexpr float kSlideTime = 0.5f;
 inline constexpr Vec2 kToolsAway{0, -768};  // the sponge and the panel leave at the end
 
-// The clock of the wait: its picture's height above the top, 1.8 times.
+// The clock of the wait (the kit's WaitClock), at the right.
 inline constexpr float kClockX = 768 - 120;
-inline constexpr float kClockHeights = 1.8f;
 inline constexpr int kClockZ = 1000;
-inline constexpr engine::Vec2 kClockHandAnchor{0.5f, 0.1f};
 inline constexpr float kClockShown = 5.0f;
 inline constexpr float kClockTurn = 4.0f;  // one full turn of the hand, then the sponge slides in
 
