@@ -1,6 +1,7 @@
 #include "levels/rituals/MehndiRasam.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "app/Globals.h"
@@ -69,7 +70,8 @@ void MehndiRasam::buildCommon() {
     addBackground(kBackground);
     share_ = named(createSprite(this, "Btnshare.png", {kShareButton.x, topRow(kShareButton.y)}, kButtonZ), "share");
     share_->setScale(0);
-    for (Vec2 at : kStars) addParticle(this, "Star_small.plist", at);
+    for (size_t i = 0; i < std::size(kStars); ++i)
+        named(addParticle(this, "Star_small.plist", kStars[i]), "star" + std::to_string(i));
     buildLimb();
 }
 

@@ -42,7 +42,7 @@ public:
     int heldTool() const { return held_; }
     bool nextShown() const { return nextShown_; }
     // How far the rinse has gone: the red design's opacity (the green one's is 255 less).
-    int rinse() const { return rinse_; }
+    int rinsed() const { return rinse_; }
     RubToClear& rub() { return rub_; }
     ToolPanel& panel() { return panel_; }
     const ToolPanel& panel() const { return panel_; }
