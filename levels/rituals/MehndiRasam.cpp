@@ -196,8 +196,8 @@ void MehndiRasam::SelectItem(Button* sender, Button::TouchEventType type) {
     addParticle(sender, "sucessParticles.plist", {s.width / 2, s.height / 2}, kSparkleZ);
     preview_->setPicture(designPicture(kStainFormat, variant_.m, SeletedDesign));
     preview_->setOpacity(255);
-    static unsigned taps = 0;
-    scheduleOnce([this] { showNext(); }, kNextWait, "ShowNext#" + std::to_string(++taps));
+    // Each tap keeps its own timer; the first to run shows Next.
+    scheduleOnce([this] { showNext(); }, kNextWait, "ShowNext#" + std::to_string(++choices_));
 }
 
 void MehndiRasam::showNext() {

@@ -101,6 +101,7 @@ private:
     Step step_ = Step::Choosing;
     int held_ = -1;  // the tool in the hand, -1 for none
     bool nextShown_ = false;
+    int choices_ = 0;  // taps on the strip so far
     int rinse_ = 0;
     int showerSound_ = 0;
     float drop_ = 0;
