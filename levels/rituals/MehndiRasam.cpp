@@ -29,9 +29,6 @@ std::string designPicture(const char* format, int m, int n) {
     return name;
 }
 
-// The top row of buttons on this frame.
-float topRow(float y) { return y + float(iWidth) / 1.7f + float(iWidthX); }
-
 void stopEffect(int handle) {
     if (Audio* audio = Engine::get().audio()) audio->stopEffect(handle);
 }

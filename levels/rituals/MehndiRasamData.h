@@ -1,5 +1,5 @@
 #pragma once
-// Tables of the mehndi (level 10 on the bride's hand, level 11 on her foot): the nodes of both
+// Tables of the mehndi (level 10 on the bride's hand, level 11 on her feet): the nodes of both
 // phases, the design strip, the tools and their offsets, the trace row of the rub mechanic, the
 // rinse rectangle, the timings, and one variant per limb with its target points. Positions are the
 // level layer's own unscaled design coordinates; a y marked "+ iWidth" has iWidth added when the
@@ -81,7 +81,7 @@ inline constexpr uint8_t kSprayOpacity = 150;
 
 // The cone traces with the eraser "BurnSprite.png" (not turned), moved to every unit of the stroke
 // plus the paste offset and drawn there; its box strikes off the first point it covers, and the
-// step is done with 2 points left. The surface is 768 x 1288, so it reaches the foot's toes.
+// step is done with 2 points left. The surface is 768 x 1288, up past the top of the screen.
 inline constexpr RubToClear::Config kTraceRub{.stampPicture = "BurnSprite.png",
                                               .randomRotation = false,
                                               .stamps = RubStamps::Spaced,
@@ -162,13 +162,14 @@ inline constexpr Vec2 kHandPoints[] = {
     {302, 372}, {242, 372}, {391, 321}, {451, 321}, {570, 321}, {630, 321}, {600, 270}, {421, 270},
     {491, 290}, {551, 284}, {496, 215},
 };
-// The foot: 43 points over its top, from the toes' roots (first four) down to above the anklet.
+// The feet: 43 points over both shins and feet, from the left shin's top (first four) down to the
+// right foot (last three; with two left the step is done, so the last two need never be reached).
 inline constexpr Vec2 kFootPoints[] = {
-    {182, 731}, {249, 739}, {324, 736}, {203, 655}, {215, 700}, {280, 700}, {346, 700}, {411, 700},
-    {477, 700}, {444, 644}, {378, 644}, {313, 644}, {248, 644}, {215, 588}, {280, 588}, {346, 588},
-    {411, 588}, {477, 588}, {510, 533}, {444, 533}, {378, 533}, {313, 533}, {248, 533}, {215, 477},
-    {280, 477}, {346, 477}, {411, 477}, {477, 477}, {510, 421}, {444, 421}, {378, 421}, {313, 421},
-    {248, 421}, {280, 366}, {346, 366}, {411, 366}, {477, 366}, {542, 366}, {378, 310}, {313, 310},
+    {182, 731}, {249, 739}, {324, 736}, {203, 655}, {485, 716}, {532, 716}, {555, 676}, {508, 676},
+    {462, 676}, {322, 676}, {275, 676}, {252, 636}, {298, 636}, {485, 636}, {532, 636}, {508, 597},
+    {462, 597}, {275, 597}, {229, 597}, {252, 557}, {298, 557}, {485, 557}, {532, 557}, {508, 518},
+    {462, 518}, {275, 518}, {508, 438}, {462, 438}, {275, 438}, {252, 399}, {298, 399}, {485, 399},
+    {532, 399}, {508, 359}, {462, 359}, {275, 359}, {229, 359}, {252, 320}, {298, 320}, {275, 280},
     {466, 312}, {520, 298}, {409, 266},
 };
 static_assert(std::size(kHandPoints) == 51 && std::size(kFootPoints) == 43);
@@ -205,7 +206,7 @@ inline constexpr Variant kFoot{
 };
 
 // What only the tall frame shows around the limb: the hand rests on a cushion (its right half, and
-// the same mirrored), the foot on a stool under a garland (in front of the foot, z 2).
+// the same mirrored), the feet on a stool under a garland (in front of the legs, z 2).
 struct Decoration {
     const char* picture;
     Vec2 at;
