@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/action/Actions.h"
+#include "engine/app/Engine.h"
 #include "engine/graphics/Canvas.h"
 
 namespace engine {
@@ -65,6 +66,7 @@ bool ScrollView::containsWorldPoint(Vec2 world) const {
 // ---- scrolling to the ends
 
 void ScrollView::slideTo(Vec2 to, float seconds, bool attenuated) {
+    stopGlide();
     container_->stopActionByTag(kSlideTag);
     if (seconds <= 0) {
         container_->setPosition(to);
@@ -99,6 +101,7 @@ void ScrollView::scrollToRight(float seconds, bool attenuated) {
 bool ScrollView::beginDrag(Touch& touch) {
     touching_ = false;
     scrolling_ = false;
+    samples_.clear();
     if (!acceptsTouches()) return false;
     touching_ = true;
     pressLocal_ = convertToNodeSpace(touch.location());
@@ -120,6 +123,7 @@ void ScrollView::moveDrag(Touch& touch) {
         float travel = vertical() ? std::hypot(w.c * d, w.d * d) : std::hypot(w.a * d, w.b * d);
         if (travel <= kDragThreshold) return;
         scrolling_ = true;
+        stopGlide();  // a finger on a gliding panel holds it
         container_->stopActionByTag(kSlideTag);
         grabLocal_ = along;
         grabOffset_ = vertical() ? container_->position().y : container_->position().x;
@@ -133,23 +137,79 @@ void ScrollView::moveDrag(Touch& touch) {
     } else if (offset < lo) {
         offset = lo + (offset - lo) / 2;
     }
+    setOffset(offset);
+    const double now = Engine::get().time();
+    samples_.emplace_back(now, offset);
+    while (samples_.size() > 2 && now - samples_.front().first > kFlickWindow) samples_.pop_front();
+}
+
+void ScrollView::setOffset(float offset) {
     if (vertical())
         container_->setPositionY(offset);
     else
         container_->setPositionX(offset);
 }
 
+float ScrollView::releaseSpeed() const {
+    if (samples_.size() < 2) return 0;
+    const auto& [t0, x0] = samples_.front();
+    const auto& [t1, x1] = samples_.back();
+    // A finger that rested before it lifted does not flick.
+    if (t1 <= t0 || Engine::get().time() - t1 > kFlickWindow / 2) return 0;
+    return float(double(x1 - x0) / (t1 - t0));
+}
+
 void ScrollView::endDrag() {
     bool scrolled = touching_ && scrolling_;
     touching_ = false;
     scrolling_ = false;
-    if (!scrolled || !bounce_) return;
-    Vec2 p = container_->position();
-    float& offset = vertical() ? p.y : p.x;
-    float back = std::clamp(offset, minOffset(), maxOffset());
-    if (back == offset) return;
-    offset = back;
-    slideTo(p, kBounceSeconds, true);
+    if (!scrolled) return;
+    const float o = offset();
+    const float back = std::clamp(o, minOffset(), maxOffset());
+    if (back != o) {
+        // Pulled past an end (only with bounce): back to it.
+        Vec2 p = container_->position();
+        (vertical() ? p.y : p.x) = back;
+        slideTo(p, kBounceSeconds, true);
+        return;
+    }
+    float speed = releaseSpeed();
+    samples_.clear();
+    if (std::abs(speed) >= kFlickSpeed) startGlide(speed);
+}
+
+// ---- gliding after a flick
+
+void ScrollView::startGlide(float speed) {
+    glideSpeed_ = speed;
+    schedule([this](float dt) { glide(dt); }, 0, "ScrollGlide");
+}
+
+void ScrollView::stopGlide() {
+    if (glideSpeed_ == 0) return;
+    glideSpeed_ = 0;
+    unschedule("ScrollGlide");
+}
+
+void ScrollView::glide(float dt) {
+    const float lo = minOffset(), hi = maxOffset();
+    float o = offset() + glideSpeed_ * dt;
+    const bool past = o < lo || o > hi;
+    // Past an end it slows down quickly (with bounce), or stops there (without).
+    glideSpeed_ *= std::exp(-dt / (past ? kGlideSeconds / 8 : kGlideSeconds));
+    if (past && !bounce_) {
+        setOffset(std::clamp(o, lo, hi));
+        stopGlide();
+        return;
+    }
+    setOffset(o);
+    if (std::abs(glideSpeed_) >= kGlideStopSpeed) return;
+    stopGlide();
+    if (past) {
+        Vec2 p = container_->position();
+        (vertical() ? p.y : p.x) = std::clamp(o, lo, hi);
+        slideTo(p, kBounceSeconds, true);
+    }
 }
 
 bool ScrollView::forwardedTouch(TouchPhase phase, Touch& touch) {

@@ -9,7 +9,12 @@
 // along the scroll axis becomes a scroll: from then on the container follows the finger and the
 // button's tap is cancelled. Without bounce the container stays between its two ends; with bounce
 // it can be pulled beyond them (at half the finger's speed) and slides back to the nearer end in
-// kBounceSeconds once let go. There is no momentum and no scroll bar.
+// kBounceSeconds once let go. A flick (the finger still moving as it lifts) lets the container glide
+// on at the finger's speed, slowing down (the speed falls by e every kGlideSeconds); it stops at an
+// end, or with bounce runs a little past it and slides back. A touch, or a scroll to an end, stops a
+// glide. There is no scroll bar.
+#include <deque>
+#include <utility>
 #include <memory>
 
 #include "engine/ui/Widget.h"
@@ -26,6 +31,12 @@ public:
     static constexpr float kDragThreshold = 7;
     // Time the container takes to slide back to an end after being pulled beyond it.
     static constexpr float kBounceSeconds = 0.3f;
+    // A glide: the finger's speed over its last kFlickWindow seconds, if at least kFlickSpeed design
+    // units a second, falling by e every kGlideSeconds; it ends below kGlideStopSpeed.
+    static constexpr float kFlickWindow = 0.1f;
+    static constexpr float kFlickSpeed = 150;
+    static constexpr float kGlideSeconds = 0.35f;
+    static constexpr float kGlideStopSpeed = 10;
 
     ScrollView();
     // A vertical view of size 0 holding an empty container.
@@ -76,6 +87,9 @@ public:
 
     // True while a touch drags the container (past the threshold, until the touch ends).
     bool isDragging() const { return touching_ && scrolling_; }
+    // True while the container glides on after a flick; its speed along the axis (units a second).
+    bool isGliding() const { return glideSpeed_ != 0; }
+    float glideSpeed() const { return glideSpeed_; }
     // Whether the world point lies in the visible window.
     bool containsWorldPoint(Vec2 world) const;
 
@@ -104,6 +118,13 @@ private:
     // Moves the container to `to` over `seconds`, replacing a scroll under way.
     void slideTo(Vec2 to, float seconds, bool attenuated);
     void fitContainer(Size wanted, float topGap);
+    float offset() const { return vertical() ? container_->position().y : container_->position().x; }
+    void setOffset(float offset);
+    // The flick's speed when the finger lifts (0 when it had come to rest).
+    float releaseSpeed() const;
+    void startGlide(float speed);
+    void glide(float dt);
+    void stopGlide();
 
     Node* container_ = nullptr;
     Direction direction_ = Direction::Vertical;
@@ -115,6 +136,8 @@ private:
     Vec2 pressLocal_;        // where it went down, in the view's space
     float grabLocal_ = 0;    // finger and container along the axis when the scroll took over
     float grabOffset_ = 0;
+    std::deque<std::pair<double, float>> samples_;  // (time, offset) of the drag's recent steps
+    float glideSpeed_ = 0;
 };
 
 }  // namespace engine

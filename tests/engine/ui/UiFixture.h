@@ -22,13 +22,19 @@ struct UiFixture : EngineFixture {
     void move(float x, float y) { eng.touchMove(px(x, y)); frames(1); }
     void up(float x, float y) { eng.touchUp(px(x, y)); frames(1); }
     void tap(float x, float y) { down(x, y); up(x, y); }
-    // Down at `from`, `steps` even moves to `to`, up there.
+    // Down at `from`, `steps` even moves to `to`, a rest of a tenth of a second, up there: a drag
+    // that comes to rest before it lifts, so a scroll view does not glide on.
     void drag(engine::Vec2 from, engine::Vec2 to, int steps = 10) {
+        flick(from, to, steps, 6);
+    }
+    // As drag, lifting `rest` frames after the last move (0: still moving, a flick).
+    void flick(engine::Vec2 from, engine::Vec2 to, int steps, int rest = 0) {
         down(from.x, from.y);
         for (int i = 1; i <= steps; ++i) {
             engine::Vec2 p = from + (to - from) * (float(i) / float(steps));
             move(p.x, p.y);
         }
+        frames(rest);
         up(to.x, to.y);
     }
 

@@ -239,3 +239,66 @@ TEST_F(ScrollClipTest, ContentIsClippedToTheViewAndTopShowsTheContainersTopEdge)
     view->scrollToBottom(0, false);
     check(kRed, "bottom");
 }
+
+TEST_F(ScrollTest, AFlickGlidesOnSlowingDownUntilItStops) {
+    view->setInnerContainerSize({100, 2000});  // room to glide; it shows its top (y -1800)
+    ASSERT_FLOAT_EQ(y(), -1800);
+    // Up by 20 units a frame (1,200 a second) as the finger lifts.
+    flick({180, 420}, {180, 620}, 10);
+    const float released = y();
+    ASSERT_TRUE(view->isGliding());
+    EXPECT_GT(view->glideSpeed(), ScrollView::kFlickSpeed);
+    frames(6);
+    const float early = y() - released;
+    frames(6);
+    const float later = y() - released - early;
+    EXPECT_GT(early, 0);
+    EXPECT_LT(later, early);  // slowing down
+    frames(120);
+    EXPECT_FALSE(view->isGliding());
+    const float rest = y();
+    // About the release speed times the glide's time constant, and still within the container.
+    EXPECT_NEAR(rest - released, 1200 * ScrollView::kGlideSeconds, 120);
+    frames(30);
+    EXPECT_EQ(y(), rest);
+}
+
+TEST_F(ScrollTest, AGlideStopsAtAnEndOrBouncesBackToItAndATouchHoldsIt) {
+    // Without bounce it stops at the end exactly.
+    flick({180, 420}, {180, 560}, 7);
+    frames(120);
+    EXPECT_FLOAT_EQ(y(), 0);
+    EXPECT_FALSE(view->isGliding());
+    // With bounce it runs past the bottom end and slides back to it.
+    view->setBounceEnabled(true);
+    flick({180, 560}, {180, 420}, 7);
+    float furthest = 0;
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        furthest = std::min(furthest, y());
+    }
+    EXPECT_LT(furthest, -400);
+    EXPECT_FLOAT_EQ(y(), -400);
+    // A finger on a gliding panel holds it; a scroll to an end ends the glide there.
+    view->setBounceEnabled(false);
+    flick({180, 420}, {180, 520}, 5);
+    ASSERT_TRUE(view->isGliding());
+    down(180, 500);
+    move(180, 490);
+    move(180, 480);
+    EXPECT_FALSE(view->isGliding());
+    up(180, 480);
+    flick({180, 420}, {180, 500}, 4);
+    ASSERT_TRUE(view->isGliding());
+    view->scrollToBottom(0, false);
+    frames(30);
+    EXPECT_FLOAT_EQ(y(), 0);
+}
+
+TEST_F(ScrollTest, AFingerThatRestsBeforeLiftingDoesNotGlide) {
+    drag({180, 420}, {180, 560}, 7);
+    EXPECT_FALSE(view->isGliding());
+    const float at = y();
+    frames(30);
+    EXPECT_EQ(y(), at);
+}
