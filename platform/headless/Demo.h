@@ -14,7 +14,7 @@
 namespace velmora {
 
 struct DemoOptions {
-    std::filesystem::path walkthrough = VELMORA_WALKTHROUGH_DIR;
+    std::filesystem::path walkthrough = defaultWalkthroughFolder();
     std::filesystem::path out = "demo";
     SessionOptions session;
     // Called after every frame (the window presents it and keeps real time); empty runs flat out.

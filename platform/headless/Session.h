@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Engine.h"
+#include "platform/headless/Folders.h"
 
 namespace engine {
 class Audio;
@@ -36,7 +37,7 @@ struct SessionOptions {
     engine::Size frame{768, 1024};
     // The writable folder; empty makes a temporary one that goes with the session.
     std::filesystem::path dataDir;
-    std::filesystem::path assets = VELMORA_DEFAULT_ASSETS;
+    std::filesystem::path assets = defaultAssetFolder();
     // Empty: seeded from the clock.
     std::optional<uint32_t> seed = 1;
     // Keys written into the store before launch (the value an integer or a boolean).
