@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "engine/graphics/Texture.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 
@@ -79,17 +83,16 @@ bool Image::savePng(const std::filesystem::path& file, const uint32_t* pixels, i
     }
     SDL_UnlockSurface(rgba);
 
-    std::filesystem::path temp = file;
-    temp += ".part";
-    bool ok = IMG_SavePNG(rgba, temp.string().c_str()) == 0;
+    // A fresh temporary file of our own (never one planted under a known name), renamed over the target.
+    AtomicFile temp(file, ".part-");
+    int copy = temp.isOpen() ? dup(temp.fd()) : -1;
+    FILE* stream = copy >= 0 ? fdopen(copy, "wb") : nullptr;
+    if (copy >= 0 && !stream) close(copy);
+    SDL_RWops* rw = stream ? SDL_RWFromFP(stream, SDL_FALSE) : nullptr;
+    bool ok = rw && IMG_SavePNG_RW(rgba, rw, 1) == 0;
+    ok = stream && std::fclose(stream) == 0 && ok;
     SDL_FreeSurface(rgba);
-    std::error_code ec;
-    if (ok) std::filesystem::rename(temp, file, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return ok && temp.commit();
 }
 
 }  // namespace engine

@@ -130,3 +130,21 @@ TEST_F(PicturesTest, CacheDropsKeepLiveSpritesPictures) {
     cache.removeUnused();
     EXPECT_EQ(cache.size(), 1u);
 }
+
+TEST_F(PicturesTest, SavingNeverWritesThroughALinkPlantedBesideTheTarget) {
+    // Links planted under the old temporary name and under the target itself, pointing outside.
+    TempFolder outside;
+    writeFile(outside / "victim", "keep me");
+    std::filesystem::create_symlink(outside / "victim", writable / "shot.png.part");
+    std::filesystem::create_symlink(outside / "victim2", writable / "shot.png");
+    Image image(4, 4);
+    ASSERT_TRUE(image.savePng(writable / "shot.png"));
+    EXPECT_EQ(readFile(outside / "victim"), "keep me");
+    EXPECT_FALSE(std::filesystem::exists(outside / "victim2"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(writable / "shot.png")));
+    ASSERT_TRUE(Image::load(writable / "shot.png"));
+    // Only the target and the planted link are left: no temporary file of ours.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(writable.path())) files += e.path().filename().string().starts_with("shot.png");
+    EXPECT_EQ(files, 2);
+}
