@@ -1,5 +1,8 @@
 #include "app/Progress.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "app/Globals.h"
 #include "engine/app/Engine.h"
 #include "engine/storage/KeyValueStore.h"
@@ -8,7 +11,12 @@ namespace {
 engine::KeyValueStore* store() { return engine::Engine::get().store(); }
 }  // namespace
 
-int ReadProgress(const char* key) { return store() ? store()->getInteger(key) : 0; }
+int ReadProgress(const char* key) {
+    int value = store() ? store()->getInteger(key) : 0;
+    // A damaged or hand-edited store may hold any number: the map shows houses 1 to 21.
+    if (std::string_view(key) == kUnlockLevel) value = std::clamp(value, 1, 21);
+    return value;
+}
 
 void WriteProgress(const char* key, int value) {
     if (!store()) return;
@@ -18,15 +26,13 @@ void WriteProgress(const char* key, int value) {
 
 void WriteFirstRunProgress() {
     if (!store() || store()->getBool(kIsFirstTime)) return;
-    store()->setBool(kIsFirstTime, true);
-    store()->flush();
-    WriteProgress(kUnlockLevel, 1);
-    WriteProgress(kNewOpenLevel, 1);
+    // One write: a kill in between must never leave "isFirstTime" without the levels it promises.
+    store()->writeBatch({{kIsFirstTime, true}, {kUnlockLevel, 1}, {kNewOpenLevel, 1}});
 }
 
 void CompleteLevel(int level) {
     if (ReadProgress(kUnlockLevel) > level) return;
-    WriteProgress(kUnlockLevel, level + 1);
     SelectedView = level + 1;
-    WriteProgress(kNewOpenLevel, SelectedView);
+    // Both keys in one write, so the map never sees a level opened but not marked new (or the reverse).
+    if (store()) store()->writeBatch({{kUnlockLevel, level + 1}, {kNewOpenLevel, SelectedView}});
 }

@@ -14,5 +14,6 @@ void WriteFirstRunProgress();
 void CompleteLevel(int level);
 
 // Reads and writes of the progress keys (absent keys read false and 0); every write is flushed.
+// "UnlockLevel" always reads as a level, 1 to 21: a number outside reads as the nearest one.
 int ReadProgress(const char* key);
 void WriteProgress(const char* key, int value);

@@ -29,3 +29,28 @@ TEST(Progress, CompletionStepCases) {
         EXPECT_EQ(SelectedView, c.selectedAfter);
     }
 }
+
+// A kill between two writes once left {"isFirstTime": true} alone, and every house locked for
+// ever: the keys of the first run, and of one completion, go to disk in one write.
+TEST(Progress, FirstRunAndEachCompletionAreOneWriteEach) {
+    test::Harness h;
+    EXPECT_EQ(h.store().fileWrites(), 1);
+    engine::KeyValueStore onDisk(h.dataDir());
+    EXPECT_EQ(onDisk.entries().size(), 3u);
+    SelectedView = 1;
+    CompleteLevel(1);
+    EXPECT_EQ(h.store().fileWrites(), 2);
+    engine::KeyValueStore after(h.dataDir());
+    EXPECT_EQ(after.getInteger(kUnlockLevel), 2);
+    EXPECT_EQ(after.getInteger(kNewOpenLevel), 2);
+}
+
+TEST(Progress, AnUnlockedLevelOutsideTheMapReadsAsTheNearestLevel) {
+    const std::pair<int, int> cases[] = {{-5, 1}, {0, 1}, {1, 1}, {21, 21}, {22, 21}, {1000000, 21}};
+    for (auto [stored, read] : cases) {
+        SCOPED_TRACE(stored);
+        test::Harness h(test::reachedLevel(stored));
+        EXPECT_EQ(ReadProgress(kUnlockLevel), read);
+        EXPECT_EQ(h.store().getInteger(kUnlockLevel), stored) << "the stored value is not rewritten by a read";
+    }
+}
