@@ -67,7 +67,7 @@ void Engine::deliverInput() {
         if (!running_) continue;
         if (in.kind == QueuedInput::Kind::Touch) {
             Vec2 design = view_ ? view_->frameToDesign(in.point) : in.point;
-            events_.dispatchTouch(running_.get(), in.phase, design, designSize().height);
+            events_.dispatchTouch(running_.get(), in.phase, design, designSize());
         } else {
             events_.dispatchKey(running_.get(), in.kind == QueuedInput::Kind::KeyDown, in.code);
         }

@@ -1,6 +1,7 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/scene/Node.h"
@@ -74,7 +75,15 @@ std::vector<L*> EventDispatcher::byPriority(Node* root) const {
     return out;
 }
 
-void EventDispatcher::dispatchTouch(Node* root, TouchPhase phase, Vec2 location, float designHeight) {
+void EventDispatcher::dispatchTouch(Node* root, TouchPhase phase, Vec2 location, Size designSize) {
+    if (std::isnan(location.x) || std::isnan(location.y)) {
+        if (phase == TouchPhase::Began || phase == TouchPhase::Moved) return;
+        location = lastLocation_;
+    }
+    location = {std::max(0.0f, std::min(location.x, designSize.width)),
+                std::max(0.0f, std::min(location.y, designSize.height))};
+    lastLocation_ = location;
+    const float designHeight = designSize.height;
     ++dispatching_;
     if (phase == TouchPhase::Began) {
         claimed_.clear();

@@ -86,8 +86,12 @@ public:
     void removeListenersFor(Node* node);
     void setEnabledFor(Node* subtreeRoot, bool on);
 
-    // Called by the engine with the running scene's root.
-    void dispatchTouch(Node* root, TouchPhase phase, Vec2 location, float designHeight);
+    // Called by the engine with the running scene's root and a touch in design units. A platform
+    // may report any point (a drag far off the window, a broken driver): the point is held inside
+    // the design rectangle before any listener sees it, so no listener ever converts a huge value.
+    // A point that is not a number is dropped, except that an end or cancel still comes, at the
+    // last point, so a claimed touch always ends.
+    void dispatchTouch(Node* root, TouchPhase phase, Vec2 location, Size designSize);
     void dispatchKey(Node* root, bool pressed, int code);
     // Forgets removed listeners; called between ticks.
     void collect();
@@ -100,7 +104,7 @@ private:
 
     std::vector<std::unique_ptr<Listener>> listeners_;
     std::vector<TouchListener*> claimed_;
-    Vec2 touchStart_;
+    Vec2 touchStart_, lastLocation_;
     int dispatching_ = 0;
 };
 

@@ -1,4 +1,6 @@
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "tests/engine/core/EngineFixture.h"
 
@@ -89,4 +91,25 @@ TEST_F(InputTest, BackKeyReachesKeyListeners) {
     eng.keyUp(Engine::kBackKey);
     frames(1);
     EXPECT_EQ(code, 6);
+}
+
+// Whatever the platform reports, a listener sees a point of the design rectangle.
+TEST_F(InputTest, PointsFarOffTheFrameAreHeldToItsEdgeAndNonNumbersDropped) {
+    Node* n = add();
+    std::vector<Vec2> seen;
+    auto l = TouchListener::create();
+    l->onTouchBegan = [&](Touch& t, Event&) { seen.push_back(t.location()); return true; };
+    l->onTouchMoved = [&](Touch& t, Event&) { seen.push_back(t.location()); };
+    l->onTouchEnded = [&](Touch& t, Event&) { seen.push_back(t.location()); };
+    eng.events().addListenerWithSceneGraphPriority(std::move(l), n);
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    eng.touchDown({nan, 10});      // dropped: nothing began
+    eng.touchDown({100, -3e9f});   // frame pixels run down: far above the frame's top
+    eng.touchMove({-1e30f, 500});
+    eng.touchMove({inf, -inf});
+    eng.touchMove({nan, nan});     // dropped
+    eng.touchUp({nan, 3});         // ends where the touch last was
+    frames(1);
+    const std::vector<Vec2> expected = {{100, 1024}, {0, 524}, {768, 1024}, {768, 1024}};
+    EXPECT_EQ(seen, expected);
 }
