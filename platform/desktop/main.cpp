@@ -1,6 +1,5 @@
 // velmora: the game in a desktop window; with --headless the script runner; with --demo the
 // walkthrough of every level.
-#include <fstream>
 #include <iostream>
 
 #include "platform/headless/CommandLine.h"
@@ -11,23 +10,6 @@
 using namespace velmora;
 
 namespace {
-
-int runHeadless(const CommandLine& cl) {
-    std::ifstream file;
-    std::istream* in = &std::cin;
-    if (cl.script != "-") {
-        file.open(cl.script);
-        if (!file) {
-            std::cerr << "velmora: cannot read script " << cl.script << "\n";
-            return 2;
-        }
-        in = &file;
-    }
-    Session session(cl.session);
-    ScriptResult r = ScriptRunner(session, std::cout).run(*in);
-    if (r.status != 0) std::cerr << r.error << "\n";
-    return r.status;
-}
 
 int runDemoMode(const CommandLine& cl) {
     DemoOptions options;
@@ -62,8 +44,12 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
+    if (std::string wrong = checkPaths(*cl); !wrong.empty()) {
+        std::cerr << "velmora: " << wrong << "\n";
+        return 2;
+    }
     switch (cl->mode) {
-        case CommandLine::Mode::Headless: return runHeadless(*cl);
+        case CommandLine::Mode::Headless: return runScriptFromCommandLine(*cl, std::cin, std::cout, std::cerr);
         case CommandLine::Mode::Demo:
             if (cl->headless) return runDemoMode(*cl);
             return runWindow(*cl);

@@ -94,4 +94,14 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     return cl;
 }
 
+std::string checkPaths(const CommandLine& cl) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path& data = cl.session.dataDir;
+    if (!data.empty() && fs::exists(data, ec) && !fs::is_directory(data, ec))
+        return "--data " + data.string() + " is a file, not a folder";
+    if (!fs::is_directory(cl.session.assets, ec)) return "--assets " + cl.session.assets.string() + " is not a folder";
+    return {};
+}
+
 }  // namespace velmora

@@ -26,4 +26,9 @@ struct CommandLine {
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 extern const char* const kUsage;
 
+// The folders named on the command line, checked before a run: --data must not name a file (a
+// folder that is not there yet is made, or the game plays on in memory), --assets must be a folder.
+// Empty when both are fine, else what is wrong.
+std::string checkPaths(const CommandLine& cl);
+
 }  // namespace velmora

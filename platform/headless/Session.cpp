@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "app/GameApplication.h"
@@ -98,8 +99,10 @@ void Session::frames(int n) {
 }
 
 void Session::advance(double seconds) {
-    // Whole frames; a partial frame rounds to the nearest.
-    frames(int(seconds * 60 + 0.5));
+    // Whole frames; a partial frame rounds to the nearest. No time for NaN or a negative time, and
+    // the count is held in range before it becomes an int.
+    double n = seconds * 60 + 0.5;
+    frames(n >= 1 ? int(std::min(n, double(INT_MAX))) : 0);
 }
 
 void Session::touch(TouchPhase phase, Vec2 p) {

@@ -8,6 +8,7 @@
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/ScriptRunner.h"
 #include "tests/support/Harness.h"
+#include "tests/support/TempFolder.h"
 
 using namespace velmora;
 
@@ -61,7 +62,12 @@ TEST(Runner, MalformedLinesStopWithTheirLineNumber) {
                           Case{"\n# comment\ndrag 1 2 3 x\n", "line 3: 'x' is not a number"},
                           Case{"wait -1\n", "line 1: 'wait' needs a time of 0 or more seconds"},
                           Case{"key home\n", "line 1: 'key' takes 'back'"},
-                          Case{"dump now\n", "line 1: 'dump' takes nothing"}}) {
+                          Case{"dump now\n", "line 1: 'dump' takes nothing"},
+                          // Once skipped in silence: the frame count overflowed its int.
+                          Case{"wait 3.6e7\n", "line 1: 'wait' takes at most 86400 seconds (a day)"},
+                          Case{"tap 1 1e39\n", "line 1: '1e39' is not a number"},
+                          Case{"wait 1\n" + std::string(10'000'000, 'x') + "\n",
+                               "line 2: unknown command 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' (10000000 characters)"}}) {
         Outcome r = play(c.script);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.error, c.error);
@@ -143,4 +149,63 @@ TEST(Runner, TheExecutableReportsAMalformedLineWithStatusTwo) {
     std::string message((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(message, "line 2: 'tap' takes 2 numbers, got 3\n");
     std::filesystem::remove(err);
+}
+
+// Names from the store, the data folder and damaged content may hold any bytes; the dump once
+// aborted on them. It replaces what is not UTF-8 and stays one line of JSON.
+TEST(Runner, TheDumpReplacesBytesThatAreNotUtf8) {
+    SessionOptions o;
+    o.store = {{"key\xff\xfe", 1}};
+    Session s(o);
+    writeFile(s.dataDir() / "caf\xe9.png", "x");
+    s.engine().files().reportMissing("page\xc3.png");
+    std::ostringstream out;
+    std::istringstream script("dump\n");
+    ScriptResult r = ScriptRunner(s, out).run(script);
+    ASSERT_EQ(r.status, 0) << r.error;
+    auto j = nlohmann::json::parse(out.str());
+    EXPECT_EQ(j["store"]["key\xef\xbf\xbd\xef\xbf\xbd"], 1);
+    EXPECT_NE(j["files"].dump().find("caf\xef\xbf\xbd.png"), std::string::npos) << j["files"];
+    EXPECT_NE(j["missing"].dump().find("page\xef\xbf\xbd.png"), std::string::npos) << j["missing"];
+}
+
+// What the executable is given to read: a folder for a script, a file for the data folder, an
+// asset folder that is not there. Each is a clear error with exit status 2 and no run.
+TEST(CommandLineTest, PathsThatCannotServeAreErrors) {
+    TempFolder tmp;
+    writeFile(tmp / "a-file", "x");
+    auto parse = [](std::vector<std::string> args) {
+        std::string error;
+        auto cl = parseCommandLine(args, error);
+        EXPECT_TRUE(cl) << error;
+        return *cl;
+    };
+    EXPECT_EQ(checkPaths(parse({"--headless", "--data", (tmp / "a-file").string()})),
+              "--data " + (tmp / "a-file").string() + " is a file, not a folder");
+    EXPECT_EQ(checkPaths(parse({"--headless", "--assets", (tmp / "gone").string()})),
+              "--assets " + (tmp / "gone").string() + " is not a folder");
+    EXPECT_EQ(checkPaths(parse({"--headless", "--data", (tmp / "new" / "folder").string()})), "")
+        << "a folder that is not there yet is made";
+
+    std::istringstream none;
+    std::ostringstream out, err;
+    CommandLine cl = parse({"--headless", "--script", tmp.path().string()});
+    EXPECT_EQ(runScriptFromCommandLine(cl, none, out, err), 2);
+    EXPECT_EQ(err.str(), "velmora: the script " + tmp.path().string() + " is a folder, not a file\n");
+}
+
+// Progress that cannot be kept is said once on stderr, and the game plays on in memory.
+TEST(Runner, ADataFolderThatCannotBeMadeSaysSoOnceAndPlaysOn) {
+    TempFolder tmp;
+    writeFile(tmp / "a-file", "x");
+    SessionOptions o;
+    o.dataDir = tmp / "a-file" / "data";
+    testing::internal::CaptureStderr();
+    Outcome r = play("wait 1.2\ntap 384 342\nwait 1.6\ndump\n", o);
+    std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(r.status, 0) << r.error;
+    EXPECT_EQ(lastDump(r)["scene"], "LevelScroll");
+    EXPECT_EQ(lastDump(r)["store"]["UnlockLevel"], 1) << "the first run's progress is in memory";
+    EXPECT_NE(said.find("progress will not be kept"), std::string::npos) << said;
+    EXPECT_EQ(said.find("progress will not be kept"), said.rfind("progress will not be kept")) << said;
 }
