@@ -1,15 +1,27 @@
-// velmora: the game in a desktop window; with --headless the script runner; with --demo the
-// walkthrough of every level.
+// velmora: the game in a desktop window; with --headless the script runner (or, with --monkey,
+// random play); with --demo the walkthrough of every level.
+#include <chrono>
 #include <iostream>
 
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/Demo.h"
+#include "platform/headless/Monkey.h"
 #include "platform/headless/ScriptRunner.h"
 #include "platform/headless/Session.h"
 
 using namespace velmora;
 
 namespace {
+
+int runMonkeyMode(const CommandLine& cl) {
+    MonkeyOptions options;
+    options.events = cl.monkeyEvents;
+    options.seed = cl.session.seed ? *cl.session.seed
+                                   : uint32_t(std::chrono::system_clock::now().time_since_epoch().count());
+    options.session = cl.session;
+    runMonkey(options, std::cout);
+    return 0;
+}
 
 int runDemoMode(const CommandLine& cl) {
     DemoOptions options;
@@ -50,6 +62,7 @@ int main(int argc, char** argv) {
     }
     switch (cl->mode) {
         case CommandLine::Mode::Headless: return runScriptFromCommandLine(*cl, std::cin, std::cout, std::cerr);
+        case CommandLine::Mode::Monkey: return runMonkeyMode(*cl);
         case CommandLine::Mode::Demo:
             if (cl->headless) return runDemoMode(*cl);
             return runWindow(*cl);

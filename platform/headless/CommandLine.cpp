@@ -8,6 +8,7 @@ const char* const kUsage =
     "usage: velmora [--frame WxH] [--data DIR] [--assets DIR] [--seed N] [--store KEY=VALUE]... [--frames N]\n"
     "       velmora --headless [--frame WxH] [--data DIR] [--assets DIR] [--seed N] [--store KEY=VALUE]...\n"
     "               [--script FILE|-]\n"
+    "       velmora --headless --monkey N [--seed S] [--frame WxH] [--assets DIR]\n"
     "       velmora --demo [--headless] [--out DIR] [--assets DIR] [--seed N]\n";
 
 namespace {
@@ -70,6 +71,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 error = "--frames takes a whole number";
                 return std::nullopt;
             }
+        } else if (a == "--monkey") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, cl.monkeyEvents) || cl.monkeyEvents < 1) {
+                error = "--monkey takes a number of events from 1";
+                return std::nullopt;
+            }
         } else if (a == "--store") {
             if (!value(v)) return std::nullopt;
             auto eq = v.find('=');
@@ -90,7 +97,12 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (cl.mode != CommandLine::Mode::Demo && cl.headless) cl.mode = CommandLine::Mode::Headless;
+    if (cl.mode != CommandLine::Mode::Demo && cl.headless)
+        cl.mode = cl.monkeyEvents > 0 ? CommandLine::Mode::Monkey : CommandLine::Mode::Headless;
+    if (cl.monkeyEvents > 0 && cl.mode != CommandLine::Mode::Monkey) {
+        error = "--monkey goes with --headless";
+        return std::nullopt;
+    }
     return cl;
 }
 

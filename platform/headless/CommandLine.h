@@ -1,6 +1,7 @@
 #pragma once
 // velmora [--frame WxH] [--data DIR] [--assets DIR] [--seed N] [--store KEY=VALUE]... [--frames N]
 // velmora --headless [same options] [--script FILE|-]
+// velmora --headless --monkey N [--seed S] [--frame WxH] [--assets DIR]
 // velmora --demo [--headless] [--out DIR] [--assets DIR] [--seed N]
 #include <filesystem>
 #include <optional>
@@ -12,13 +13,15 @@
 namespace velmora {
 
 struct CommandLine {
-    enum class Mode { Window, Headless, Demo } mode = Mode::Window;
+    enum class Mode { Window, Headless, Monkey, Demo } mode = Mode::Window;
     bool headless = false;
     SessionOptions session;
     std::string script = "-";
     std::filesystem::path out = "demo";
     // Window: close after this many frames (a smoke test); 0 runs until closed.
     int frames = 0;
+    // Monkey: how many random events to play.
+    long monkeyEvents = 0;
     bool help = false;
 };
 

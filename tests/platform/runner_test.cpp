@@ -114,8 +114,13 @@ TEST(CommandLineTest, OptionsAndTheirErrors) {
     EXPECT_EQ(std::get<int>(cl->session.store[0].second), 5);
     EXPECT_EQ(std::get<bool>(cl->session.store[1].second), true);
     EXPECT_EQ(cl->script, "x.txt");
+    auto monkey = parseCommandLine({"--headless", "--monkey", "200000", "--seed", "4"}, error);
+    ASSERT_TRUE(monkey) << error;
+    EXPECT_EQ(monkey->mode, CommandLine::Mode::Monkey);
+    EXPECT_EQ(monkey->monkeyEvents, 200000);
     for (auto bad : std::vector<std::vector<std::string>>{
-             {"--frame", "big"}, {"--store", "UnlockLevel=five"}, {"--seed"}, {"--fly"}, {"--store", "=3"}}) {
+             {"--frame", "big"}, {"--store", "UnlockLevel=five"}, {"--seed"}, {"--fly"}, {"--store", "=3"},
+             {"--headless", "--monkey", "0"}, {"--monkey", "100"}}) {
         EXPECT_FALSE(parseCommandLine(bad, error));
         EXPECT_FALSE(error.empty());
     }
