@@ -1,6 +1,7 @@
 #include "engine/fx/Atlas.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -20,7 +21,7 @@ std::string trim(const std::string& s) {
     return s.substr(b, e - b + 1);
 }
 
-// "a, b, c": exactly `count` finite numbers, or nothing.
+// "a, b, c": exactly `count` numbers that a float holds, or nothing.
 std::optional<std::vector<float>> numbers(const std::string& value, size_t count) {
     std::vector<float> out;
     std::stringstream ss(value);
@@ -29,7 +30,7 @@ std::optional<std::vector<float>> numbers(const std::string& value, size_t count
         part = trim(part);
         char* end = nullptr;
         double d = std::strtod(part.c_str(), &end);
-        if (part.empty() || *end != '\0' || !std::isfinite(d)) return std::nullopt;
+        if (part.empty() || *end != '\0' || !std::isfinite(d) || std::fabs(d) > FLT_MAX) return std::nullopt;
         out.push_back(float(d));
     }
     if (out.size() != count) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -29,7 +30,8 @@ std::optional<std::map<std::string, Value>> readDict(const pugi::xml_node& dict)
             char* end = nullptr;
             double d = std::strtod(text.c_str(), &end);
             while (end && (*end == ' ' || *end == '\n' || *end == '\t' || *end == '\r')) ++end;
-            if (text.empty() || !end || *end != '\0' || !std::isfinite(d)) return std::nullopt;
+            // Every number is used as a float: one beyond its range is as broken as "inf".
+            if (text.empty() || !end || *end != '\0' || !std::isfinite(d) || std::fabs(d) > FLT_MAX) return std::nullopt;
             out[n.text().get()] = d;
         } else if (kind == "string") {
             out[n.text().get()] = text;

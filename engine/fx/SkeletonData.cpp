@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace engine {
@@ -18,7 +19,14 @@ float number(const json& obj, const char* key, float fallback) {
     auto it = obj.find(key);
     if (it == obj.end() || it->is_null()) return fallback;
     if (!it->is_number()) throw Damaged{};
-    float v = it->get<float>();
+    double v = it->get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) throw Damaged{};
+    return float(v);
+}
+
+// A length or position, multiplied by the skeleton's scale; a product beyond a float is damage too.
+float scaled(const json& obj, const char* key, float scale) {
+    float v = number(obj, key, 0) * scale;
     if (!std::isfinite(v)) throw Damaged{};
     return v;
 }
@@ -95,13 +103,13 @@ void readSkinAttachments(SkeletonData& d, const json& slots, float scale) {
             RegionAttachment r;
             r.name = attachmentName;
             r.path = text(a, "path", text(a, "name", attachmentName));
-            r.x = number(a, "x", 0) * scale;
-            r.y = number(a, "y", 0) * scale;
+            r.x = scaled(a, "x", scale);
+            r.y = scaled(a, "y", scale);
             r.rotation = number(a, "rotation", 0);
             r.scaleX = number(a, "scaleX", 1);
             r.scaleY = number(a, "scaleY", 1);
-            r.width = number(a, "width", 0) * scale;
-            r.height = number(a, "height", 0) * scale;
+            r.width = scaled(a, "width", scale);
+            r.height = scaled(a, "height", scale);
             r.color = colorAt(a, "color");
             d.skin[size_t(slot)][attachmentName] = r;
         }
@@ -145,8 +153,8 @@ AnimationData readAnimation(const SkeletonData& d, const std::string& name, cons
                 if (tl.kind == BoneTimeline::Kind::Rotate) {
                     key.v[0] = number(k, "angle", number(k, "value", 0));
                 } else if (tl.kind == BoneTimeline::Kind::Translate) {
-                    key.v[0] = number(k, "x", 0) * scale;
-                    key.v[1] = number(k, "y", 0) * scale;
+                    key.v[0] = scaled(k, "x", scale);
+                    key.v[1] = scaled(k, "y", scale);
                 } else {
                     key.v[0] = number(k, "x", 1);
                     key.v[1] = number(k, "y", 1);
@@ -208,9 +216,9 @@ std::optional<SkeletonData> SkeletonData::parse(const std::string& source, float
                 bone.parent = d.findBone(parent);
                 if (bone.parent < 0) return std::nullopt;  // parents come first
             }
-            bone.length = number(b, "length", 0) * scale;
-            bone.x = number(b, "x", 0) * scale;
-            bone.y = number(b, "y", 0) * scale;
+            bone.length = scaled(b, "length", scale);
+            bone.x = scaled(b, "x", scale);
+            bone.y = scaled(b, "y", scale);
             bone.rotation = number(b, "rotation", 0);
             bone.scaleX = number(b, "scaleX", 1);
             bone.scaleY = number(b, "scaleY", 1);

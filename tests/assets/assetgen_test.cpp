@@ -65,6 +65,8 @@ TEST(Assetgen, ABrokenSourceStopsTheBuildNamingTheEntryAndTheReason) {
         {"a folder the game does not search", {{"manifest", "folder Elsewhere\npicture Good.png 8x8 art/square.svg\n"}},
          {"manifest:1", "not one of the 21"}},
         {"an include that is not there", {{"manifest", good + "include levels/gone.manifest\n"}}, {"manifest:3", "levels/gone.manifest"}},
+        {"a range beyond 32 bits", {{"manifest", good + "picture A{99999999999..1}.png 8x8 art/square.svg\n"}},
+         {"manifest:3", "range {99999999999..1}", "not a whole number"}},
     };
     for (const auto& c : cases) {
         TempFolder dir;

@@ -114,6 +114,11 @@ public:
         const fs::path path = root_ / file;
         std::string text;
         if (!readFileIfExists(path, text)) throw SourceError(from + ": cannot read " + file);
+        loadText(text, file, depth);
+    }
+
+    // The lines of one manifest file, named `file` in messages.
+    void loadText(const std::string& text, const std::string& file, int depth) {
         std::string folder;  // each file names its own folders
         std::istringstream lines(text);
         std::string line;
@@ -169,7 +174,8 @@ private:
             addEntry(tokens, folder, where, -1, 0);
             return;
         }
-        const int first = std::stoi(match[1]), last = std::stoi(match[2]);
+        const std::string what = where + ": range " + match[0].str();
+        const int first = toInt(match[1], what), last = toInt(match[2], what);
         if (last < first || last - first > 999) throw SourceError(where + ": range " + match[0].str() + " is not usable");
         for (int n = first; n <= last; ++n) addEntry(tokens, folder, where, n, n - first);
     }
@@ -278,6 +284,12 @@ private:
 Manifest loadManifest(const fs::path& root, const std::string& file) {
     Loader loader(root);
     loader.load(file, "command line", 0);
+    return loader.take();
+}
+
+Manifest parseManifest(const std::string& text, const fs::path& root, const std::string& file) {
+    Loader loader(root);
+    loader.loadText(text, file, 0);
     return loader.take();
 }
 

@@ -44,6 +44,8 @@ const std::vector<std::string>& assetFolders();
 // Reads `file` (relative to `root`) with everything it includes. Throws SourceError naming the
 // file and line of the first fault.
 Manifest loadManifest(const fs::path& root, const std::string& file = "manifest");
+// The same for text in hand, named `file` in messages; its includes are read under `root`.
+Manifest parseManifest(const std::string& text, const fs::path& root, const std::string& file = "manifest");
 
 const char* kindName(Kind kind);
 
