@@ -13,6 +13,7 @@ bool FileSearch::isBareName(const std::string& name) {
 
 std::filesystem::path FileSearch::fullPathFor(const std::string& name) const {
     if (!isBareName(name)) return {};
+    lookedUp_.insert(name);
     std::error_code ec;
     for (const auto& folder : folders_) {
         std::filesystem::path p = root_ / folder / name;

@@ -30,12 +30,15 @@ public:
     // Names that were asked for and not found (or found damaged), for the state dump and the tests.
     void reportMissing(const std::string& name) { missing_.insert(name); }
     const std::set<std::string>& missing() const { return missing_; }
+    // Every name that was looked up, found or not, for the content-fault tests.
+    const std::set<std::string>& lookedUp() const { return lookedUp_; }
 
 private:
     std::filesystem::path root_;
     std::vector<std::string> folders_;
     std::filesystem::path writable_;
     std::set<std::string> missing_;
+    mutable std::set<std::string> lookedUp_;
 };
 
 }  // namespace engine
