@@ -1,6 +1,7 @@
 #include "levels/common/RubToClear.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/SceneKit.h"
@@ -61,13 +62,43 @@ void RubToClear::stamp(Vec2 at) {
     EraseStamp(*rubCanvas, config_.stampPicture, at, rotation, config_.stampScale);
 }
 
+namespace {
+
+// Longer than any stroke a screen can hold (the largest canvas's diagonal, with the tall frame's
+// squeeze, is under 2000 units): a stroke up to this long stamps as it always did.
+constexpr double kLongestScreenStroke = 4096;
+
+// The part [t0, t1] of the segment a + t (b - a), t in 0..1, inside `box`; false when none is.
+bool clip(double ax, double ay, double bx, double by, Rect box, double& t0, double& t1) {
+    t0 = 0, t1 = 1;
+    const double dx = bx - ax, dy = by - ay;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - box.minX(), box.maxX() - ax, ay - box.minY(), box.maxY() - ay};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        double r = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+    }
+    return t0 <= t1;
+}
+
+}  // namespace
+
 bool RubToClear::MaskAction(Vec2 stampOffset) {
     rubCanvas->begin();
     Vec2 from = previousPoint, to = currentPoint;
     float d = from.distance(to);
-    for (int k = 0; k < d; ++k) {
-        Vec2 at = config_.stamps == RubStamps::Spaced ? from + (to - from) * (float(k) / d) : to;
-        stamp(at + stampOffset);
+    if (d <= kLongestScreenStroke) {
+        for (int k = 0; k < d; ++k) {
+            Vec2 at = config_.stamps == RubStamps::Spaced ? from + (to - from) * (float(k) / d) : to;
+            stamp(at + stampOffset);
+        }
+    } else if (std::isfinite(d)) {
+        stampLongStroke(from + stampOffset, to + stampOffset, d);
     }
     rubCanvas->end();
     RenderTexture::flushRenderer();
@@ -75,6 +106,30 @@ bool RubToClear::MaskAction(Vec2 stampOffset) {
 
     bool struck = strikeIn(brushMarker->boundingBox());
     return struck && int(dummyPoints.size()) <= config_.threshold;
+}
+
+void RubToClear::stampLongStroke(Vec2 from, Vec2 to, double d) {
+    // Only the stamps that can reach the canvas: those whose point lies within a stamp's reach of
+    // it (half the diagonal of the turned, scaled picture). Positions are worked out in double, as
+    // a whole-number step from the stroke's entry into that reach, so a stroke of any length costs
+    // what its crossing of the canvas costs.
+    auto probe = Sprite::create(config_.stampPicture);
+    Size s = probe->contentSize();
+    float reach = 0.5f * std::hypot(s.width, s.height) * std::fabs(config_.stampScale) + 1;
+    Size canvas = config_.canvasSize;
+    Rect box(-reach, -reach, canvas.width + 2 * reach, canvas.height + 2 * reach);
+    double t0, t1;
+    if (!clip(from.x, from.y, to.x, to.y, box, t0, t1)) return;
+    const double last = std::ceil(d) - 1;  // stamps k = 0 .. last, as the short strokes have
+    const double first = std::ceil(t0 * d), end = std::min(last, std::floor(t1 * d));
+    // A count at most the reach's diagonal, also where d is too large for whole numbers to be exact.
+    const double count = std::min(end - first + 1, std::ceil(std::hypot(double(box.size.width), double(box.size.height))) + 1);
+    const double ux = (double(to.x) - from.x) / d, uy = (double(to.y) - from.y) / d;
+    const double ex = from.x + ux * first, ey = from.y + uy * first;
+    for (double j = 0; j < count; ++j) {
+        Vec2 at{float(ex + ux * j), float(ey + uy * j)};
+        stamp(config_.stamps == RubStamps::Spaced ? at : to);
+    }
 }
 
 bool RubToClear::strikeIn(const Rect& box) {

@@ -107,7 +107,8 @@ public:
     // Drag: the stroke's new end, and the hit box at the touch plus the tool's marker offset.
     void touchMoved(engine::Vec2 touch, engine::Vec2 markerOffset);
     // Stamps the stroke from the previous to the current point (each stamp at + stampOffset),
-    // strikes off what the hit box covers, and says whether this event completed the step.
+    // strikes off what the hit box covers, and says whether this event completed the step. A
+    // stroke longer than any screen (a broken touch) stamps only where it can reach the canvas.
     bool MaskAction(engine::Vec2 stampOffset);
     // Strikes off what `box` covers, by the Config's rule, without stamping: a tool that only
     // touches the points (a lemon rubbed over them) rather than erasing. True when one went.
@@ -125,6 +126,8 @@ public:
 
 private:
     void stamp(engine::Vec2 at);
+    // The stamps of a stroke longer than any screen, from `from` to `to` (offset included).
+    void stampLongStroke(engine::Vec2 from, engine::Vec2 to, double d);
 
     Config config_;
     LevelScene* layer_ = nullptr;

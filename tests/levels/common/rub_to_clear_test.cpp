@@ -1,6 +1,8 @@
 // The rub-to-clear mechanic on its own: stamps, strikes, the threshold and the snapshot, in every
 // configuration the grooming levels use.
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -176,4 +178,46 @@ TEST(RubToClear, ASnapshotOfTheStretchedBackgroundChangesNothingOnScreen) {
                 if (std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)) > 24) ++off;
         }
     EXPECT_EQ(off, 0);
+}
+
+// A drag with one far-off move once stamped once per unit of it: 1e7 units took a minute, 1e20
+// never ended. A stroke longer than any screen stamps only where it can reach the canvas, and
+// there exactly as the whole stroke would.
+TEST(RubToClear, AStrokeLongerThanAnyScreenStampsOnlyWhereItCanReachTheCanvas) {
+    // 8192 units from x = -4000 along y = 500, against the same line in two strokes of 4096 (each
+    // stamped the way every stroke a screen can hold is): the same pixels.
+    auto canvasAfter = [](std::vector<std::pair<Vec2, Vec2>> strokes, int* stamps) {
+        Fixture f({.randomRotation = false});
+        if (stamps) f.rub->onStamp = [stamps] { ++*stamps; };
+        for (auto [from, to] : strokes) f.stroke(from, to);
+        const Texture& t = *f.rub->rubCanvas->texture();
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < t.height(); ++y)
+            for (int x = 0; x < t.width(); ++x) pixels.push_back(t.pixel(x, y));
+        return pixels;
+    };
+    int stamps = 0;
+    auto whole = canvasAfter({{{-4000, 500}, {4192, 500}}}, &stamps);
+    auto inTwo = canvasAfter({{{-4000, 500}, {96, 500}}, {{96, 500}, {4192, 500}}}, nullptr);
+    EXPECT_LT(stamps, 1000);
+    EXPECT_TRUE(whole == inTwo);
+    EXPECT_GT(std::count_if(whole.begin(), whole.end(), [](uint32_t p) { return alphaOf(p) == 0; }), 768 * 20)
+        << "the line across the canvas is erased";
+
+    // Far beyond: bounded, and still erasing where the stroke crosses the canvas.
+    for (float far : {1e7f, 1e20f, 3.4e38f}) {
+        SCOPED_TRACE(far);
+        Fixture f;
+        int n = 0;
+        f.rub->onStamp = [&] { ++n; };
+        f.stroke({384, 500}, {384, far});
+        EXPECT_GT(n, 500);
+        EXPECT_LT(n, 2000);
+        EXPECT_EQ(f.alpha(384, 800), 0);
+        EXPECT_EQ(f.alpha(100, 800), 255);
+        EXPECT_EQ(f.rub->previousPoint, (Vec2{384, far}));
+    }
+    Fixture f;
+    EXPECT_FALSE(f.stroke({384, 500}, {384, std::numeric_limits<float>::infinity()}));  // no stamps at all
+    EXPECT_EQ(f.alpha(384, 800), 255);
 }
