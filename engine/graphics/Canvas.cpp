@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/graphics/DrawList.h"
 #include "engine/graphics/Raster.h"
 
 namespace engine {
@@ -38,41 +39,6 @@ Operator operatorFor(BlendFunc f) {
     return {PIXMAN_OP_OVER};
 }
 
-pixman_color_t pixmanColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
-    return {uint16_t(r * 257), uint16_t(g * 257), uint16_t(b * 257), uint16_t(a * 257)};
-}
-
-// Releases a pixman image at the end of a scope.
-struct ImageRef {
-    pixman_image_t* p = nullptr;
-    ImageRef() = default;
-    explicit ImageRef(pixman_image_t* img) : p(img) {}
-    ImageRef(const ImageRef&) = delete;
-    ImageRef& operator=(const ImageRef&) = delete;
-    ~ImageRef() {
-        if (p) pixman_image_unref(p);
-    }
-};
-
-// Opacity as a mask: every channel of the picture scaled alike.
-pixman_image_t* opacityMask(uint8_t opacity) {
-    if (opacity == 255) return nullptr;
-    pixman_color_t c = pixmanColor(0, 0, 0, opacity);
-    return pixman_image_create_solid_fill(&c);
-}
-
-// The picture with its colour channels multiplied by the tint and its alpha kept. (A component-alpha
-// mask alone would scale each channel's coverage too, so a tinted translucent picture would let the
-// target's other channels through.)
-pixman_image_t* tinted(pixman_image_t* src, int w, int h, Color3B tint) {
-    pixman_color_t c = pixmanColor(tint.r, tint.g, tint.b, 255);
-    ImageRef mask(pixman_image_create_solid_fill(&c));
-    pixman_image_set_component_alpha(mask.p, 1);
-    pixman_image_t* out = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0);
-    pixman_image_composite32(PIXMAN_OP_SRC, src, mask.p, out, 0, 0, 0, 0, 0, 0, w, h);
-    return out;
-}
-
 bool nearInteger(double v) { return std::abs(v - std::round(v)) < 1e-4; }
 bool near(double u, double v) { return std::abs(u - v) < 1e-4; }
 
@@ -90,9 +56,25 @@ struct Canvas::Placement {
     // Otherwise every pixel the quad touches is considered and the picture fades out at its edges.
     bool axisAligned = false;
     PixelBox box;  // clipped
+
+    // The draw's box, and the quad's corners in 16.16 pixels from the box's top-left corner.
+    void into(Draw& d) const {
+        d.x0 = box.x0, d.y0 = box.y0, d.x1 = box.x1, d.y1 = box.y1;
+        for (int i = 0; i < 4; ++i)
+            d.corner[i] = {pixman_double_to_fixed(corner[i][0] - box.x0), pixman_double_to_fixed(corner[i][1] - box.y0)};
+    }
 };
 
-Canvas::Canvas(Texture& target) : target_(target) {}
+Canvas::Canvas(Texture& target, DrawList* record) : target_(target), record_(record) {}
+
+void Canvas::submit(Draw&& draw) {
+    target_.changed();
+    if (record_) {
+        record_->add(std::move(draw));
+        return;
+    }
+    draw.play({target_.pixels(), target_.width(), target_.height()}, 0, target_.height(), target_.image());
+}
 
 Canvas::PixelBox Canvas::pixelBoxOf(const Rect& r) const {
     int h = target_.height();
@@ -121,7 +103,11 @@ void Canvas::popClip() {
 }
 
 void Canvas::clear(Color4B color) {
-    target_.fill(color);
+    Draw d;
+    d.kind = Draw::Kind::Clear;
+    d.x1 = target_.width(), d.y1 = target_.height();
+    d.solid = premultiplied(color);
+    submit(std::move(d));
     drawn_ = color.a == 0 ? PixelBox{0, 0, 0, 0} : PixelBox{0, 0, target_.width(), target_.height()};
 }
 
@@ -183,13 +169,8 @@ void Canvas::drawTexture(const Texture& texture, const Affine& world, const Pain
     drawTexture(texture, Rect(0, 0, float(texture.width()), float(texture.height())), world, paint);
 }
 
-void Canvas::drawTexture(const Texture& picture, const Rect& source, const Affine& world, const Paint& paint) {
-    if (picture.empty() || target_.empty()) return;
-    // A tinted picture draws from a tinted copy that the texture keeps for the next draw. A render
-    // surface changes too often for that: the part shown is tinted afresh each time.
-    const bool tint = !(paint.tint == Color3B::white());
-    const bool tintEachTime = tint && picture.isRenderSurface();
-    const Texture& texture = tint && !tintEachTime ? picture.tinted(paint.tint) : picture;
+void Canvas::drawTexture(const Texture& texture, const Rect& source, const Affine& world, const Paint& paint) {
+    if (texture.empty() || target_.empty()) return;
     int sx0 = std::clamp(int(std::lround(source.minX())), 0, texture.width());
     int sy0 = std::clamp(int(std::lround(source.minY())), 0, texture.height());
     int sx1 = std::clamp(int(std::lround(source.maxX())), 0, texture.width());
@@ -202,75 +183,87 @@ void Canvas::drawTexture(const Texture& picture, const Rect& source, const Affin
     if (p.box.empty()) return;
 
     // A part of the texture is a view of its pixels, so sampling never reaches the neighbours.
-    const uint32_t* bits = texture.pixels() + size_t(sy0) * texture.width() + sx0;
-    int stride = texture.width();
-    ImageRef part;
-    pixman_image_t* src = texture.image();
-    if (sw != texture.width() || sh != texture.height()) {
-        part.p = pixman_image_create_bits(PIXMAN_a8r8g8b8, sw, sh, const_cast<uint32_t*>(bits), stride * 4);
-        src = part.p;
-    }
-    ImageRef tintedCopy;
-    if (tintEachTime) {
-        tintedCopy.p = tinted(src, sw, sh, paint.tint);
-        src = tintedCopy.p;
-        bits = pixman_image_get_data(src);
-        stride = pixman_image_get_stride(src) / 4;
-    }
+    const int stride = texture.width();
+    const uint32_t* bits = texture.pixels() + size_t(sy0) * stride + sx0;
+    const bool whole = sw == texture.width() && sh == texture.height();
+    const bool tinted = !(paint.tint == Color3B::white());
+    Draw draw;
+    p.into(draw);
 
-    // Turned pictures, and the eraser and add at fractional offsets, take the compositor's own loop.
-    // So does over square to the target and unturned (scaled or fractionally placed), which it filters
-    // in two passes.
+    // Turned pictures, and the eraser and add at fractional offsets, take the compositor's own loops,
+    // which tint as they blend. So does over square to the target and unturned (scaled, placed on
+    // fractions of a pixel or on whole pixels), which it filters in two passes.
     const bool unturned = std::abs(p.toSource.m[0][1]) < 1e-9 && std::abs(p.toSource.m[1][0]) < 1e-9;
-    bool ownLoop = paint.filter == Filter::Bilinear && !p.integerTranslation &&
-                   (op.op == PIXMAN_OP_OUT_REVERSE || op.op == PIXMAN_OP_ADD ||
-                    (op.op == PIXMAN_OP_OVER && (!p.axisAligned || unturned)));
+    const bool bilinear = paint.filter == Filter::Bilinear;
+    bool ownLoop = op.op == PIXMAN_OP_OVER ? p.integerTranslation || (bilinear && (!p.axisAligned || unturned))
+                   : op.op == PIXMAN_OP_OUT_REVERSE || op.op == PIXMAN_OP_ADD ? bilinear && !p.integerTranslation
+                                                                             : false;
     if (ownLoop) {
-        raster::AffineDraw d{bits, sw, sh, stride, target_.pixels(), target_.width(), {}, p.box.x0, p.box.y0,
-                             p.box.x1, p.box.y1};
+        raster::AffineDraw& d = draw.raster;
+        d = raster::AffineDraw{bits, sw, sh, stride, target_.pixels(), target_.width(), {}, p.box.x0, p.box.y0,
+                               p.box.x1, p.box.y1};
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 3; ++c) d.m[r][c] = p.toSource.m[r][c];
         if (unturned) d.m[0][1] = d.m[1][0] = 0;
         d.opacity = paint.opacity;
+        d.tint = paint.tint;
         d.op = op.op == PIXMAN_OP_OVER ? raster::Op::Over
                : op.op == PIXMAN_OP_ADD ? raster::Op::Add
                                         : raster::Op::OutReverse;
         d.pad = p.axisAligned;
-        const bool whole = sw == texture.width() && sh == texture.height();
-        if (whole && !d.pad && !texture.isRenderSurface()) {
+        // Render surfaces change too often to be worth measuring for the loops that skip clear texels.
+        const bool measured = !texture.isRenderSurface();
+        if (whole && !d.pad && measured) {
             // Skip the clear corners of the shape (a tint keeps alpha, so the outline holds for it too).
-            // Render surfaces change too often to be worth outlining.
             const Texture::Outline& o = texture.outline();
             if (o.empty()) return;
             d.outlined = true;
             const float bounds[4][2] = {{o.u0, o.u1}, {o.v0, o.v1}, {o.s0, o.s1}, {o.d0, o.d1}};
             std::copy(&bounds[0][0], &bounds[0][0] + 8, &d.outline[0][0]);
+            if (d.op != raster::Op::OutReverse) {
+                d.bordered = texture.bordered();
+                d.borderedStride = texture.borderedStride();
+            }
+        }
+        if (d.pad && measured && d.op == raster::Op::Over) {
+            d.spans = texture.rowSpans() + 2 * size_t(sy0);
+            d.spanColumn0 = sx0;
         }
         if (d.op == raster::Op::OutReverse && whole) {
             // The eraser reads only alpha (which a tint leaves alone).
             d.alpha = texture.alphaPlane();
             d.alphaStride = texture.alphaStride();
         }
-        raster::drawAffine(d);
         markDrawn(p.box);
+        submit(std::move(draw));
         return;
     }
 
-    if (p.integerTranslation) {
-        pixman_image_set_transform(src, nullptr);
-    } else {
-        pixman_transform t;
-        pixman_transform_from_pixman_f_transform(&t, &p.toSource);
-        pixman_image_set_transform(src, &t);
+    // pixman cannot tint as it blends: it draws from a tinted copy. The texture keeps its last one;
+    // a render surface changes too often for that, so the part shown is tinted afresh.
+    draw.kind = Draw::Kind::Composite;
+    draw.bits = bits, draw.srcWidth = sw, draw.srcHeight = sh, draw.srcStride = stride;
+    if (tinted) {
+        if (texture.isRenderSurface()) {
+            draw.keep = Texture::tintedCopy(bits, sw, sh, stride, paint.tint);
+            draw.bits = draw.keep->pixels(), draw.srcStride = sw;
+        } else {
+            draw.keep = texture.tinted(paint.tint);
+            draw.bits = draw.keep->pixels() + size_t(sy0) * stride + sx0;
+        }
     }
-    pixman_image_set_filter(src, paint.filter == Filter::Nearest ? PIXMAN_FILTER_NEAREST : PIXMAN_FILTER_BILINEAR,
-                            nullptr, 0);
-    pixman_image_set_repeat(src, p.axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE);
-    ImageRef mask(opacityMask(paint.opacity));
-    composite(op.op, op.unbounded, src, mask.p, p, true);
-    // The texture's own image is shared: leave it plain for the next user.
-    pixman_image_set_transform(src, nullptr);
-    pixman_image_set_repeat(src, PIXMAN_REPEAT_NONE);
+    draw.op = op.op;
+    draw.transformed = !p.integerTranslation;
+    if (draw.transformed) pixman_transform_from_pixman_f_transform(&draw.transform, &p.toSource);
+    if (p.integerTranslation) draw.srcOffsetX = p.offsetX, draw.srcOffsetY = p.offsetY;
+    draw.filter = bilinear ? PIXMAN_FILTER_BILINEAR : PIXMAN_FILTER_NEAREST;
+    draw.repeat = p.axisAligned ? PIXMAN_REPEAT_PAD : PIXMAN_REPEAT_NONE;
+    draw.opacity = paint.opacity;
+    // Unbounded operators through a turn act only inside the quad's own shape.
+    draw.unbounded = op.unbounded;
+    draw.shaped = !p.axisAligned && op.unbounded;
+    markDrawn(p.box);
+    submit(std::move(draw));
 }
 
 void Canvas::fillRect(const Rect& rect, const Affine& world, Color4B color, BlendFunc blendFunc) {
@@ -279,48 +272,16 @@ void Canvas::fillRect(const Rect& rect, const Affine& world, Color4B color, Blen
     if (op.skip || (color.a == 0 && !op.unbounded)) return;
     Placement p = place(rect.size.width, rect.size.height, world * Affine::translate(rect.minX(), rect.minY()));
     if (p.box.empty()) return;
-    auto mul = [a = color.a](uint8_t v) { return uint8_t((v * a + 127) / 255); };
-    pixman_color_t c = pixmanColor(mul(color.r), mul(color.g), mul(color.b), color.a);
-    ImageRef solid(pixman_image_create_solid_fill(&c));
-    composite(op.op, op.unbounded, solid.p, nullptr, p, false);
-}
-
-void Canvas::composite(int pixmanOp, bool unbounded, pixman_image_t* src, pixman_image_t* mask, const Placement& p,
-                       bool sourceEndsAtQuad) {
-    target_.changed();
     markDrawn(p.box);
-    auto op = pixman_op_t(pixmanOp);
-    const int x0 = p.box.x0, y0 = p.box.y0, w = p.box.x1 - p.box.x0, h = p.box.y1 - p.box.y0;
-    pixman_image_t* dst = target_.image();
-    // Source coordinates as pixman wants them: offsets added to target coordinates before the transform.
-    int srcX = p.integerTranslation ? x0 - p.offsetX : x0;
-    int srcY = p.integerTranslation ? y0 - p.offsetY : y0;
-
-    if (p.axisAligned || (!unbounded && sourceEndsAtQuad)) {
-        pixman_image_composite32(op, src, mask, dst, srcX, srcY, 0, 0, x0, y0, w, h);
-        return;
-    }
-
-    // Otherwise the quad's own shape limits the drawing: an antialiased coverage mask of it.
-    ImageRef shape(pixman_image_create_bits(PIXMAN_a8, w, h, nullptr, 0));
-    auto point = [&](int i) {
-        return pixman_point_fixed_t{pixman_double_to_fixed(p.corner[i][0] - x0), pixman_double_to_fixed(p.corner[i][1] - y0)};
-    };
-    pixman_triangle_t tris[2] = {{point(0), point(1), point(3)}, {point(0), point(3), point(2)}};
-    pixman_add_triangles(shape.p, 0, 0, 2, tris);
-
-    if (!unbounded) {
-        // A source without edges of its own (a fill): its colour through the shape.
-        pixman_image_composite32(op, src, shape.p, dst, srcX, srcY, 0, 0, x0, y0, w, h);
-        return;
-    }
-    // What the operator makes of the target, everywhere in the box...
-    ImageRef result(pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, nullptr, 0));
-    pixman_image_composite32(PIXMAN_OP_SRC, dst, nullptr, result.p, x0, y0, 0, 0, 0, 0, w, h);
-    pixman_image_composite32(op, src, mask, result.p, srcX, srcY, 0, 0, 0, 0, w, h);
-    // ...kept only inside the quad: target = target x (1 - coverage) + result x coverage.
-    pixman_image_composite32(PIXMAN_OP_OUT_REVERSE, shape.p, nullptr, dst, 0, 0, 0, 0, x0, y0, w, h);
-    pixman_image_composite32(PIXMAN_OP_ADD, result.p, shape.p, dst, 0, 0, 0, 0, x0, y0, w, h);
+    Draw draw;
+    draw.kind = Draw::Kind::Composite;
+    p.into(draw);
+    draw.op = op.op;
+    draw.solid = premultiplied(color);
+    // A fill has no edges of its own: through a turn, its colour goes through the quad's shape.
+    draw.unbounded = op.unbounded;
+    draw.shaped = !p.axisAligned;
+    submit(std::move(draw));
 }
 
 }  // namespace engine

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+struct Draw;
+class DrawList;
+
 // Blend factors by their GL numbers, as content files (particle descriptions) and game code give them.
 namespace blend {
 inline constexpr uint32_t kZero = 0;
@@ -58,8 +61,10 @@ struct Paint {
 
 class Canvas {
 public:
-    // Draws into `target`, which must outlive the canvas. The clip starts as the whole target.
-    explicit Canvas(Texture& target);
+    // Draws into `target`, which must outlive the canvas. The clip starts as the whole target. With
+    // a list, draws are only worked out and added to it, to be played later (the compositor plays a
+    // frame's list in bands on several threads).
+    explicit Canvas(Texture& target, DrawList* record = nullptr);
 
     Texture& target() { return target_; }
     int width() const { return target_.width(); }
@@ -97,10 +102,11 @@ private:
     PixelBox pixelBoxOf(const Rect& canvasRect) const;
     PixelBox currentClip() const;
     Placement place(double width, double height, const Affine& world) const;
-    void composite(int pixmanOp, bool unbounded, pixman_image_t* src, pixman_image_t* mask, const Placement& p,
-                   bool sourceEndsAtQuad);
+    // Plays the draw at once, or adds it to the list.
+    void submit(Draw&& draw);
 
     Texture& target_;
+    DrawList* record_;
     void markDrawn(const PixelBox& box);
 
     std::vector<PixelBox> clips_;

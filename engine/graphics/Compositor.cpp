@@ -2,18 +2,38 @@
 
 #include <cmath>
 
+#include "engine/graphics/Bands.h"
 #include "engine/graphics/Canvas.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/graphics/Image.h"
 
 namespace engine {
 
-Compositor::Compositor(Size frame)
-    : frame_(Texture::create(int(std::lround(frame.width)), int(std::lround(frame.height)))) {}
+namespace {
+// Rows a band holds: small enough for the threads to share a frame evenly, large enough that setting
+// up each draw again for each band costs little.
+constexpr int kBandRows = 32;
+}  // namespace
+
+Compositor::Compositor(Size frame, BandPool* pool)
+    : frame_(Texture::create(int(std::lround(frame.width)), int(std::lround(frame.height)))),
+      pool_(pool),
+      draws_(std::make_unique<DrawList>()) {}
+
+Compositor::~Compositor() = default;
 
 void Compositor::renderFrame(Scene& scene) {
-    Canvas canvas(*frame_);
+    draws_->clear();
+    Canvas canvas(*frame_, draws_.get());
     canvas.clear({0, 0, 0, 255});
     scene.visit(canvas, Affine::identity(), DrawState{});
+    const DrawTarget target{frame_->pixels(), frame_->width(), frame_->height()};
+    BandPool& pool = pool_ ? *pool_ : BandPool::shared();
+    if (pool.threads() == 1)
+        draws_->play(target, 0, target.height);
+    else
+        pool.run(target.height, kBandRows, [&](int y0, int y1) { draws_->play(target, y0, y1); });
+    draws_->clear();
     ++rendered_;
 }
 

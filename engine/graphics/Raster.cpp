@@ -3,29 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
-#elif defined(__SSE2__)
-#include <emmintrin.h>
+#define VELMORA_X86_LOOPS 1
 #endif
 
 namespace engine::raster {
 
 namespace {
 
-// The AVX2 loops where the processor has them. VELMORA_NO_AVX2=1 forces the portable loops, so the
-// tests can check both on one machine.
-bool haveAvx2() {
-#if defined(__x86_64__)
-    static const bool on = __builtin_cpu_supports("avx2") && !std::getenv("VELMORA_NO_AVX2");
-    return on;
-#else
-    return false;
-#endif
-}
-
+// ---- Arithmetic shared by every loop -------------------------------------------------------------
 
 // Each channel of p times m / 255, rounded (two channels per multiply).
 inline uint32_t mulAlpha(uint32_t p, uint32_t m) {
@@ -44,11 +34,59 @@ inline uint32_t addSaturate(uint32_t x, uint32_t y) {
     return (rb & 0xff00ffu) | ((ag & 0xff00ffu) << 8);
 }
 
+// What each channel of a sample is multiplied by (out of 255): the opacity, times the tint for the
+// colour channels. One multiply does both, so a tinted picture needs no tinted copy.
+struct Factors {
+    uint32_t b, g, r, a;
+    bool none;  // all 255: the sample is used as it is
+};
+
+Factors factorsOf(uint8_t opacity, Color3B tint) {
+    auto f = [&](uint8_t t) { return (uint32_t(t) * opacity + 127) / 255; };
+    if (tint == Color3B::white()) return {opacity, opacity, opacity, opacity, opacity == 255};
+    return {f(tint.b), f(tint.g), f(tint.r), opacity, false};
+}
+
+// Each channel of p times its factor / 255, rounded; mulAlpha when the factors are all alike.
+inline uint32_t mulFactors(uint32_t p, const Factors& f) {
+    uint32_t rb = (p & 0xffu) * f.b + (((p >> 16) & 0xffu) * f.r << 16) + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    uint32_t ag = ((p >> 8) & 0xffu) * f.g + ((p >> 24) * f.a << 16) + 0x800080u;
+    ag = (ag + ((ag >> 8) & 0xff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// dst = s x factors + dst x (1 - its alpha)
+inline void overPixel(uint32_t& dst, uint32_t s, const Factors& f) {
+    uint32_t sp = f.none ? s : mulFactors(s, f);
+    uint32_t sa = sp >> 24;
+    if (sp) dst = sa == 255 ? sp : sp + mulAlpha(dst, 255 - sa);
+}
+
 inline int64_t toFixed(double x) { return int64_t(x * 65536.0 + (x >= 0 ? 0.5 : -0.5)); }
+
+// (a (128 - w) + b w) / 128 per channel, rounded; w in 0..128.
+inline uint32_t lerp7(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t rb = (a & 0xff00ffu) * (128 - w) + (b & 0xff00ffu) * w + 0x400040u;
+    uint32_t ag = ((a >> 8) & 0xff00ffu) * (128 - w) + ((b >> 8) & 0xff00ffu) * w + 0x400040u;
+    return ((rb >> 7) & 0xff00ffu) | ((ag << 1) & 0xff00ff00u);
+}
+
+// A 16.16 sample position as the left (or top) texel of its pair and the 7-bit weight of the other,
+// rounded to nearest, so that a mirrored draw weighs each pair the same way round.
+inline int64_t pairOf(int64_t pos, uint32_t& weight) {
+    weight = uint32_t(((pos & 0xffff) + 0x100) >> 9);
+    if (weight == 128) {
+        weight = 0;
+        return (pos >> 16) + 1;
+    }
+    return pos >> 16;
+}
 
 // The rows of an affine draw: for each target row, the pixels whose samples can be non-zero (all of
 // the box when edges pad) and the 16.16 source position of the first, shifted by half a texel so
-// that its integer part is the top-left texel of the four it blends.
+// that its integer part is the top-left texel of the four it blends. Each row is worked out from its
+// own y alone.
 class RowWalker {
 public:
     explicit RowWalker(const AffineDraw& d) : du(toFixed(d.m[0][0])), dv(toFixed(d.m[1][0])), d_(d) {
@@ -118,22 +156,23 @@ private:
     int flats_ = 0, sideCount_ = 0;
 };
 
+// ---- The scalar loops: what every vector loop does lane by lane ---------------------------------
+
+// Over, add or out-reverse of a sampled picture (turned, or square with pad).
 template <Op op, bool pad>
-void run(const AffineDraw& d) {
+void sampledScalar(const AffineDraw& d, const Factors& f) {
     const int w = d.srcWidth, h = d.srcHeight;
     const RowWalker rows(d);
-    const int64_t du = rows.du, dv = rows.dv;
     for (int y = d.y0; y < d.y1; ++y) {
         int lo, hi;
         int64_t u, v;
         if (!rows.row(y, lo, hi, u, v)) continue;
         uint32_t* out = d.dst + size_t(y) * d.dstStride;
-        for (int x = lo; x < hi; ++x, u += du, v += dv) {
+        for (int x = lo; x < hi; ++x, u += rows.du, v += rows.dv) {
             if constexpr (op == Op::OutReverse) {
                 if (out[x] == 0) continue;  // erased already
             }
             int64_t iu = u >> 16, iv = v >> 16;
-            uint32_t fx = uint32_t(u >> 8) & 0xff, fy = uint32_t(v >> 8) & 0xff;
             uint32_t t00, t10, t01, t11;
             if constexpr (pad) {
                 int64_t cx0 = std::clamp<int64_t>(iu, 0, w - 1), cx1 = std::clamp<int64_t>(iu + 1, 0, w - 1);
@@ -153,6 +192,7 @@ void run(const AffineDraw& d) {
                 }
             }
             if ((t00 | t10 | t01 | t11) == 0) continue;  // transparent: nothing changes
+            uint32_t fx = uint32_t(u >> 8) & 0xff, fy = uint32_t(v >> 8) & 0xff;
             uint32_t wx = fx + (fx >> 7), wy = fy + (fy >> 7);  // 0..256
             uint32_t w11 = (wx * wy) >> 8, w10 = wx - w11, w01 = wy - w11, w00 = 256 - wx - wy + w11;
             uint32_t rb = ((t00 & 0xff00ffu) * w00 + (t10 & 0xff00ffu) * w10 + (t01 & 0xff00ffu) * w01 +
@@ -160,7 +200,7 @@ void run(const AffineDraw& d) {
             uint32_t ag = ((t00 >> 8 & 0xff00ffu) * w00 + (t10 >> 8 & 0xff00ffu) * w10 +
                            (t01 >> 8 & 0xff00ffu) * w01 + (t11 >> 8 & 0xff00ffu) * w11);
             uint32_t s = (rb & 0xff00ffu) | (ag & 0xff00ff00u);
-            if (d.opacity != 255) s = mulAlpha(s, d.opacity);
+            if (!f.none) s = mulFactors(s, f);
             uint32_t sa = s >> 24;
             if constexpr (op == Op::Over) {
                 out[x] = sa == 255 ? s : s + mulAlpha(out[x], 255 - sa);
@@ -175,26 +215,9 @@ void run(const AffineDraw& d) {
 
 // The eraser reads only alpha, from a plane with a two-texel transparent border: target *= 1 - alpha.
 // Positions are clamped into the border, so sampling needs no bounds tests.
-struct Eraser {
-    const uint32_t* plane;
-    int stride, w, h;
-    uint32_t opacity;
-
-    uint32_t alphaAt(int64_t u, int64_t v) const {
-        int64_t iu = std::clamp<int64_t>(u >> 16, -2, w), iv = std::clamp<int64_t>(v >> 16, -2, h);
-        uint32_t fx = uint32_t(u >> 8) & 0xff, fy = uint32_t(v >> 8) & 0xff;
-        uint32_t wx = fx + (fx >> 7), wy = fy + (fy >> 7);
-        const uint32_t q = plane[(iv + 2) * stride + (iu + 2)];
-        uint32_t top = (q & 0xff) * (256 - wx) + ((q >> 8) & 0xff) * wx;
-        uint32_t bottom = ((q >> 16) & 0xff) * (256 - wx) + (q >> 24) * wx;
-        uint32_t a = (top * (256 - wy) + bottom * wy) >> 16;
-        return opacity == 255 ? a : (a * opacity + 127) / 255;
-    }
-};
-
 void eraseScalar(const AffineDraw& d) {
-    const Eraser e{d.alpha, d.alphaStride, d.srcWidth, d.srcHeight, d.opacity};
     const RowWalker rows(d);
+    const uint32_t* plane = d.alpha;
     for (int y = d.y0; y < d.y1; ++y) {
         int lo, hi;
         int64_t u, v;
@@ -202,334 +225,234 @@ void eraseScalar(const AffineDraw& d) {
         uint32_t* out = d.dst + size_t(y) * d.dstStride;
         for (int x = lo; x < hi; ++x, u += rows.du, v += rows.dv) {
             if (out[x] == 0) continue;  // erased already
-            uint32_t a = e.alphaAt(u, v);
+            int64_t iu = std::clamp<int64_t>(u >> 16, -2, d.srcWidth), iv = std::clamp<int64_t>(v >> 16, -2, d.srcHeight);
+            uint32_t fx = uint32_t(u >> 8) & 0xff, fy = uint32_t(v >> 8) & 0xff;
+            uint32_t wx = fx + (fx >> 7), wy = fy + (fy >> 7);
+            const uint32_t q = plane[(iv + 2) * d.alphaStride + (iu + 2)];
+            uint32_t top = (q & 0xff) * (256 - wx) + ((q >> 8) & 0xff) * wx;
+            uint32_t bottom = ((q >> 16) & 0xff) * (256 - wx) + (q >> 24) * wx;
+            uint32_t a = (top * (256 - wy) + bottom * wy) >> 16;
+            if (d.opacity != 255) a = (a * d.opacity + 127) / 255;
             if (a) out[x] = mulAlpha(out[x], 255 - a);
         }
     }
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define VELMORA_HAVE_AVX2_PATH 1
-// Eight pixels at a time; positions are kept in 32-bit lanes (callers check they fit).
-__attribute__((target("avx2"))) void eraseAvx2(const AffineDraw& d) {
-    const RowWalker rows(d);
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i duLane = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int32_t(rows.du)));
-    const __m256i dvLane = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int32_t(rows.dv)));
-    const __m256i du8 = _mm256_set1_epi32(int32_t(rows.du * 8)), dv8 = _mm256_set1_epi32(int32_t(rows.dv * 8));
-    const __m256i lo2 = _mm256_set1_epi32(-2), hiX = _mm256_set1_epi32(d.srcWidth), hiY = _mm256_set1_epi32(d.srcHeight);
-    const __m256i two = _mm256_set1_epi32(2), stride = _mm256_set1_epi32(d.alphaStride);
-    const __m256i byte = _mm256_set1_epi32(0xff), full = _mm256_set1_epi32(256);
-    const __m256i rbMask = _mm256_set1_epi32(0x00ff00ff), half = _mm256_set1_epi16(0x80);
-    const __m256i opacity = _mm256_set1_epi32(int32_t(d.opacity)), bias = _mm256_set1_epi32(127);
-    const __m256i div255 = _mm256_set1_epi32(0x8081);
-    const int* plane = reinterpret_cast<const int*>(d.alpha);
-    const int rowEnd = d.dstStride;  // a row's pixels run to its stride
-    for (int y = d.y0; y < d.y1; ++y) {
-        int lo, hi;
-        int64_t u0, v0;
-        if (!rows.row(y, lo, hi, u0, v0)) continue;
-        uint32_t* out = d.dst + size_t(y) * d.dstStride;
-        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u0)), duLane);
-        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(int32_t(v0)), dvLane);
-        for (int x = lo; x < hi; x += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8)) {
-            // The last group of a row covers fewer than eight pixels. Masked stores are slow on some
-            // processors, so a group that fits in the row is read and written whole, its pixels
-            // beyond the span written back as they were.
-            __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(hi - x), lane);
-            auto* at = reinterpret_cast<int*>(out + x);
-            const bool inRow = x + 8 <= rowEnd;
-            __m256i dst = inRow ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)) : _mm256_maskload_epi32(at, keep);
-            // Along a stroke most pixels were erased by the stamps before: nothing is left to take.
-            if (_mm256_testz_si256(dst, keep)) continue;
-            __m256i ix = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(u, 16), lo2), hiX);
-            __m256i iy = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(v, 16), lo2), hiY);
-            __m256i fx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte);
-            __m256i fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
-            __m256i wx = _mm256_add_epi32(fx, _mm256_srli_epi32(fx, 7));
-            __m256i wy = _mm256_add_epi32(fy, _mm256_srli_epi32(fy, 7));
-            __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(iy, two), stride), _mm256_add_epi32(ix, two));
-            // Each word holds the four alphas the sample blends.
-            __m256i g = _mm256_i32gather_epi32(plane, idx, 4);
-            __m256i iwx = _mm256_sub_epi32(full, wx);
-            __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(g, byte), iwx),
-                                           _mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(g, 8), byte), wx));
-            __m256i bottom = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(g, 16), byte), iwx),
-                                              _mm256_mullo_epi32(_mm256_srli_epi32(g, 24), wx));
-            __m256i a = _mm256_srli_epi32(
-                _mm256_add_epi32(_mm256_mullo_epi32(top, _mm256_sub_epi32(full, wy)), _mm256_mullo_epi32(bottom, wy)), 16);
-            if (d.opacity != 255) {
-                // (a * opacity + 127) / 255 exactly: t / 255 == (t * 0x8081) >> 23 for t below 2^16
-                __m256i t = _mm256_add_epi32(_mm256_mullo_epi32(a, opacity), bias);
-                a = _mm256_srli_epi32(_mm256_mullo_epi32(t, div255), 23);
-            }
-            if (_mm256_testz_si256(a, a)) continue;  // the brush is clear here
-            __m256i m = _mm256_sub_epi32(byte, a);
-            __m256i m2 = _mm256_or_si256(m, _mm256_slli_epi32(m, 16));  // the factor in both 16-bit halves
-            __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(dst, rbMask), m2), half);
-            __m256i ag = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(dst, 8), rbMask), m2), half);
-            rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
-            ag = _mm256_srli_epi16(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)), 8);
-            __m256i result = _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8));
-            if (inRow)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at), _mm256_blendv_epi8(dst, result, keep));
-            else
-                _mm256_maskstore_epi32(at, keep, result);
-        }
+// ---- The vector loops ----------------------------------------------------------------------------
+
+// Where the vector loops read a sampled picture's texels from.
+enum class Source { Clipped, Padded, Bordered };
+
+#ifdef VELMORA_X86_LOOPS
+namespace sse2 {
+// Four lanes; what SSE2 lacks (a 32-bit multiply, min, max, blend, gather) is made of what it has.
+struct V {
+    using T = __m128i;
+    static constexpr int kLanes = 4;
+    static T zero() { return _mm_setzero_si128(); }
+    static T set1(int32_t x) { return _mm_set1_epi32(x); }
+    static T set16(int16_t x) { return _mm_set1_epi16(x); }
+    static T set64(uint64_t x) { return _mm_set1_epi64x(int64_t(x)); }
+    static T iota() { return _mm_setr_epi32(0, 1, 2, 3); }
+    static T load(const void* p) { return _mm_loadu_si128(static_cast<const T*>(p)); }
+    static void store(void* p, T v) { _mm_storeu_si128(static_cast<T*>(p), v); }
+    static T and_(T a, T b) { return _mm_and_si128(a, b); }
+    static T or_(T a, T b) { return _mm_or_si128(a, b); }
+    static T add8(T a, T b) { return _mm_add_epi8(a, b); }
+    static T add16(T a, T b) { return _mm_add_epi16(a, b); }
+    static T sub16(T a, T b) { return _mm_sub_epi16(a, b); }
+    static T add32(T a, T b) { return _mm_add_epi32(a, b); }
+    static T sub32(T a, T b) { return _mm_sub_epi32(a, b); }
+    static T addsu8(T a, T b) { return _mm_adds_epu8(a, b); }
+    static T mullo16(T a, T b) { return _mm_mullo_epi16(a, b); }
+    static T madd16(T a, T b) { return _mm_madd_epi16(a, b); }
+    static T mullo32(T a, T b) {
+        T even = _mm_mul_epu32(a, b), odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+        return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, 0x08), _mm_shuffle_epi32(odd, 0x08));
     }
-}
-
-// Each channel of p times m / 255, rounded: mulAlpha in each 32-bit lane.
-__attribute__((target("avx2"))) inline __m256i mulAlphax8(__m256i p, __m256i m) {
-    const __m256i rbMask = _mm256_set1_epi32(0xff00ff), round = _mm256_set1_epi32(0x800080);
-    __m256i rb = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(p, rbMask), m), round);
-    rb = _mm256_and_si256(_mm256_srli_epi32(_mm256_add_epi32(rb, _mm256_and_si256(_mm256_srli_epi32(rb, 8), rbMask)), 8), rbMask);
-    __m256i ag = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_and_si256(_mm256_srli_epi32(p, 8), rbMask), m), round);
-    ag = _mm256_and_si256(_mm256_add_epi32(ag, _mm256_and_si256(_mm256_srli_epi32(ag, 8), rbMask)),
-                          _mm256_set1_epi32(int32_t(0xff00ff00u)));
-    return _mm256_or_si256(rb, ag);
-}
-
-// Lanes where 0 <= c < size (none holds -1 in every lane).
-__attribute__((target("avx2"))) inline __m256i inside(__m256i c, __m256i size, __m256i none) {
-    return _mm256_and_si256(_mm256_cmpgt_epi32(c, none), _mm256_cmpgt_epi32(size, c));
-}
-// a w00 + b w10 + c w01 + e w11 in each lane.
-__attribute__((target("avx2"))) inline __m256i weigh(__m256i w00, __m256i w10, __m256i w01, __m256i w11, __m256i a,
-                                                     __m256i b, __m256i c, __m256i e) {
-    return _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(a, w00), _mm256_mullo_epi32(b, w10)),
-                            _mm256_add_epi32(_mm256_mullo_epi32(c, w01), _mm256_mullo_epi32(e, w11)));
-}
-
-// Over through a turn, eight pixels at a time, with the same arithmetic as run<Op::Over, false> lane
-// by lane (so either gives the same pixels). Texels outside the picture are transparent: masked
-// gathers leave them zero without reading them.
-__attribute__((target("avx2"))) void overTurnedAvx2(const AffineDraw& d) {
-    const RowWalker rows(d);
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i duLane = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int32_t(rows.du)));
-    const __m256i dvLane = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int32_t(rows.dv)));
-    const __m256i du8 = _mm256_set1_epi32(int32_t(rows.du * 8)), dv8 = _mm256_set1_epi32(int32_t(rows.dv * 8));
-    const __m256i one = _mm256_set1_epi32(1), none = _mm256_set1_epi32(-1), byte = _mm256_set1_epi32(0xff);
-    const __m256i width = _mm256_set1_epi32(d.srcWidth), height = _mm256_set1_epi32(d.srcHeight);
-    const __m256i stride = _mm256_set1_epi32(d.srcStride), full = _mm256_set1_epi32(256);
-    const __m256i rbMask = _mm256_set1_epi32(0xff00ff), agMask = _mm256_set1_epi32(int32_t(0xff00ff00u));
-    const __m256i opacity = _mm256_set1_epi32(int32_t(d.opacity)), opaque = _mm256_set1_epi32(255);
-    const int* src = reinterpret_cast<const int*>(d.src);
-    const int rowEnd = d.dstStride;
-    for (int y = d.y0; y < d.y1; ++y) {
-        int lo, hi;
-        int64_t u0, v0;
-        if (!rows.row(y, lo, hi, u0, v0)) continue;
-        uint32_t* out = d.dst + size_t(y) * d.dstStride;
-        __m256i u = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u0)), duLane);
-        __m256i v = _mm256_add_epi32(_mm256_set1_epi32(int32_t(v0)), dvLane);
-        for (int x = lo; x < hi; x += 8, u = _mm256_add_epi32(u, du8), v = _mm256_add_epi32(v, dv8)) {
-            __m256i keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(hi - x), lane);
-            __m256i x0 = _mm256_srai_epi32(u, 16), y0 = _mm256_srai_epi32(v, 16);
-            __m256i x1 = _mm256_add_epi32(x0, one), y1 = _mm256_add_epi32(y0, one);
-            __m256i inX0 = inside(x0, width, none), inX1 = inside(x1, width, none);
-            __m256i inY0 = _mm256_and_si256(inside(y0, height, none), keep), inY1 = _mm256_and_si256(inside(y1, height, none), keep);
-            __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(y0, stride), x0);
-            __m256i zero = _mm256_setzero_si256();
-            __m256i t00 = _mm256_mask_i32gather_epi32(zero, src, at, _mm256_and_si256(inX0, inY0), 4);
-            __m256i t10 = _mm256_mask_i32gather_epi32(zero, src + 1, at, _mm256_and_si256(inX1, inY0), 4);
-            __m256i t01 = _mm256_mask_i32gather_epi32(zero, src + d.srcStride, at, _mm256_and_si256(inX0, inY1), 4);
-            __m256i t11 = _mm256_mask_i32gather_epi32(zero, src + d.srcStride + 1, at, _mm256_and_si256(inX1, inY1), 4);
-            __m256i any = _mm256_or_si256(_mm256_or_si256(t00, t10), _mm256_or_si256(t01, t11));
-            if (_mm256_testz_si256(any, any)) continue;  // transparent: nothing changes
-            __m256i fx = _mm256_and_si256(_mm256_srli_epi32(u, 8), byte), fy = _mm256_and_si256(_mm256_srli_epi32(v, 8), byte);
-            __m256i wx = _mm256_add_epi32(fx, _mm256_srli_epi32(fx, 7)), wy = _mm256_add_epi32(fy, _mm256_srli_epi32(fy, 7));
-            __m256i w11 = _mm256_srli_epi32(_mm256_mullo_epi32(wx, wy), 8);
-            __m256i w10 = _mm256_sub_epi32(wx, w11), w01 = _mm256_sub_epi32(wy, w11);
-            __m256i w00 = _mm256_add_epi32(_mm256_sub_epi32(_mm256_sub_epi32(full, wx), wy), w11);
-            __m256i rb = weigh(w00, w10, w01, w11, _mm256_and_si256(t00, rbMask), _mm256_and_si256(t10, rbMask), _mm256_and_si256(t01, rbMask),
-                               _mm256_and_si256(t11, rbMask));
-            __m256i ag = weigh(w00, w10, w01, w11, _mm256_and_si256(_mm256_srli_epi32(t00, 8), rbMask), _mm256_and_si256(_mm256_srli_epi32(t10, 8), rbMask),
-                               _mm256_and_si256(_mm256_srli_epi32(t01, 8), rbMask), _mm256_and_si256(_mm256_srli_epi32(t11, 8), rbMask));
-            __m256i sv = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 8), rbMask), _mm256_and_si256(ag, agMask));
-            if (d.opacity != 255) sv = mulAlphax8(sv, opacity);
-            auto* at32 = reinterpret_cast<int*>(out + x);
-            const bool inRow = x + 8 <= rowEnd;
-            __m256i dv = inRow ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at32)) : _mm256_maskload_epi32(at32, keep);
-            __m256i sa = _mm256_srli_epi32(sv, 24);
-            __m256i blended = _mm256_add_epi32(sv, mulAlphax8(dv, _mm256_sub_epi32(opaque, sa)));
-            __m256i result = _mm256_blendv_epi8(blended, sv, _mm256_cmpeq_epi32(sa, opaque));
-            if (inRow)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(at32), _mm256_blendv_epi8(dv, result, keep));
-            else
-                _mm256_maskstore_epi32(at32, keep, result);
-        }
+    template <int n> static T srli16(T a) { return _mm_srli_epi16(a, n); }
+    template <int n> static T srli32(T a) { return _mm_srli_epi32(a, n); }
+    template <int n> static T slli32(T a) { return _mm_slli_epi32(a, n); }
+    template <int n> static T srai32(T a) { return _mm_srai_epi32(a, n); }
+    static T packus16(T a, T b) { return _mm_packus_epi16(a, b); }
+    static T unpacklo8(T a, T b) { return _mm_unpacklo_epi8(a, b); }
+    static T unpackhi8(T a, T b) { return _mm_unpackhi_epi8(a, b); }
+    static T cmpeq32(T a, T b) { return _mm_cmpeq_epi32(a, b); }
+    static T cmpgt32(T a, T b) { return _mm_cmpgt_epi32(a, b); }
+    static T select(T mask, T ifSet, T ifClear) { return or_(and_(mask, ifSet), _mm_andnot_si128(mask, ifClear)); }
+    static T min32(T a, T b) { return select(cmpgt32(a, b), b, a); }
+    static T max32(T a, T b) { return select(cmpgt32(a, b), a, b); }
+    static bool allZero(T a) { return _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero())) == 0xffff; }
+    static bool allSet(T mask) { return _mm_movemask_epi8(mask) == 0xffff; }
+    // Each pixel's alpha in its four 16-bit lanes.
+    static T alphas16(T x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xff), 0xff); }
+    static T gather(const int32_t* base, T index, T mask) {
+        alignas(16) int32_t i[4], m[4], out[4];
+        store(i, index), store(m, mask);
+        for (int k = 0; k < 4; ++k) out[k] = m[k] ? base[i[k]] : 0;
+        return load(out);
     }
+    // base[index] and base[index + 1] in each lane.
+    static void gatherPairs(const int32_t* base, T index, T& first, T& second) {
+        alignas(16) int32_t i[4];
+        store(i, index);
+        auto pair = [&](int k) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(base + i[k])); };
+        __m128 a = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(0), pair(1)));
+        __m128 b = _mm_castsi128_ps(_mm_unpacklo_epi64(pair(2), pair(3)));
+        first = _mm_castps_si128(_mm_shuffle_ps(a, b, 0x88));
+        second = _mm_castps_si128(_mm_shuffle_ps(a, b, 0xdd));
+    }
+};
+#include "engine/graphics/RasterKernels.inc"
+}  // namespace sse2
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace avx2 {
+// Eight lanes. unpack and pack work within 128-bit halves, which the loops allow for.
+struct V {
+    using T = __m256i;
+    static constexpr int kLanes = 8;
+    static T zero() { return _mm256_setzero_si256(); }
+    static T set1(int32_t x) { return _mm256_set1_epi32(x); }
+    static T set16(int16_t x) { return _mm256_set1_epi16(x); }
+    static T set64(uint64_t x) { return _mm256_set1_epi64x(int64_t(x)); }
+    static T iota() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+    static T load(const void* p) { return _mm256_loadu_si256(static_cast<const T*>(p)); }
+    static void store(void* p, T v) { _mm256_storeu_si256(static_cast<T*>(p), v); }
+    static T and_(T a, T b) { return _mm256_and_si256(a, b); }
+    static T or_(T a, T b) { return _mm256_or_si256(a, b); }
+    static T add8(T a, T b) { return _mm256_add_epi8(a, b); }
+    static T add16(T a, T b) { return _mm256_add_epi16(a, b); }
+    static T sub16(T a, T b) { return _mm256_sub_epi16(a, b); }
+    static T add32(T a, T b) { return _mm256_add_epi32(a, b); }
+    static T sub32(T a, T b) { return _mm256_sub_epi32(a, b); }
+    static T addsu8(T a, T b) { return _mm256_adds_epu8(a, b); }
+    static T mullo16(T a, T b) { return _mm256_mullo_epi16(a, b); }
+    static T madd16(T a, T b) { return _mm256_madd_epi16(a, b); }
+    static T mullo32(T a, T b) { return _mm256_mullo_epi32(a, b); }
+    template <int n> static T srli16(T a) { return _mm256_srli_epi16(a, n); }
+    template <int n> static T srli32(T a) { return _mm256_srli_epi32(a, n); }
+    template <int n> static T slli32(T a) { return _mm256_slli_epi32(a, n); }
+    template <int n> static T srai32(T a) { return _mm256_srai_epi32(a, n); }
+    static T packus16(T a, T b) { return _mm256_packus_epi16(a, b); }
+    static T unpacklo8(T a, T b) { return _mm256_unpacklo_epi8(a, b); }
+    static T unpackhi8(T a, T b) { return _mm256_unpackhi_epi8(a, b); }
+    static T cmpeq32(T a, T b) { return _mm256_cmpeq_epi32(a, b); }
+    static T cmpgt32(T a, T b) { return _mm256_cmpgt_epi32(a, b); }
+    static T select(T mask, T ifSet, T ifClear) { return _mm256_blendv_epi8(ifClear, ifSet, mask); }
+    static T min32(T a, T b) { return _mm256_min_epi32(a, b); }
+    static T max32(T a, T b) { return _mm256_max_epi32(a, b); }
+    static bool allZero(T a) { return _mm256_testz_si256(a, a); }
+    static bool allSet(T mask) { return _mm256_movemask_epi8(mask) == -1; }
+    static T alphas16(T x) { return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff); }
+    static T gather(const int32_t* base, T index, T mask) {
+        return _mm256_mask_i32gather_epi32(zero(), base, index, mask, 4);
+    }
+    // base[index] and base[index + 1] in each lane: four pairs a gather.
+    static void gatherPairs(const int32_t* base, T index, T& first, T& second) {
+        auto* pairs = reinterpret_cast<const long long*>(base);
+        __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_castsi256_si128(index), 4));
+        __m256 b = _mm256_castsi256_ps(_mm256_i32gather_epi64(pairs, _mm256_extracti128_si256(index, 1), 4));
+        // Within 128-bit halves: firsts of pixels 0, 1, 4, 5 | 2, 3, 6, 7; put back in order.
+        first = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0x88)), 0xd8);
+        second = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, 0xdd)), 0xd8);
+    }
+};
+#include "engine/graphics/RasterKernels.inc"
+}  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif  // VELMORA_X86_LOOPS
+
+// The loops of one instruction set; null entries fall back to the scalar loops.
+struct Loops {
+    const char* name;
+    void (*lerpSpan)(uint32_t*, const uint32_t*, const uint32_t*, int, uint32_t);
+    void (*overSpan)(uint32_t*, const uint32_t*, int, const Factors&);
+    void (*lerpOverSpan)(uint32_t*, const uint32_t*, const uint32_t*, int, uint32_t, const Factors&);
+    void (*sampled[3][3])(const AffineDraw&, const Factors&);  // [op][source]
+    void (*erase)(const AffineDraw&);
+};
+
+#ifdef VELMORA_X86_LOOPS
+#define VELMORA_LOOPS(ns)                                                                            \
+    Loops {                                                                                          \
+        #ns, ns::lerpSpan, ns::overSpan, ns::lerpOverSpan,                                           \
+            {{ns::sampled<Op::Over, Source::Clipped>, ns::sampled<Op::Over, Source::Padded>,           \
+              ns::sampled<Op::Over, Source::Bordered>},                                              \
+             {ns::sampled<Op::OutReverse, Source::Clipped>, ns::sampled<Op::OutReverse, Source::Padded>, \
+              ns::sampled<Op::OutReverse, Source::Bordered>},                                        \
+             {ns::sampled<Op::Add, Source::Clipped>, ns::sampled<Op::Add, Source::Padded>,             \
+              ns::sampled<Op::Add, Source::Bordered>}},                                              \
+            ns::erase                                                                                \
+    }
+#endif
+
+// The AVX2 loops where the processor has them, else the portable ones. VELMORA_NO_AVX2=1 forces the
+// portable loops, so the tests can check both on one machine.
+const Loops& loops() {
+    static const Loops chosen = [] {
+#ifdef VELMORA_X86_LOOPS
+        if (__builtin_cpu_supports("avx2") && !std::getenv("VELMORA_NO_AVX2")) return VELMORA_LOOPS(avx2);
+        return VELMORA_LOOPS(sse2);
+#else
+        return Loops{"scalar", nullptr, nullptr, nullptr, {}, nullptr};
+#endif
+    }();
+    return chosen;
+}
+
+void lerpSpans(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t w) {
+    if (loops().lerpSpan) return loops().lerpSpan(out, a, b, n, w);
+    for (int k = 0; k < n; ++k) out[k] = lerp7(a[k], b[k], w);
+}
+
+void overSpans(uint32_t* dst, const uint32_t* src, int n, const Factors& f) {
+    if (loops().overSpan) return loops().overSpan(dst, src, n, f);
+    for (int k = 0; k < n; ++k) overPixel(dst[k], src[k], f);
+}
+
+// overSpans of lerp7(a[k], b[k], w), in one pass.
+void lerpOverSpans(uint32_t* dst, const uint32_t* a, const uint32_t* b, int n, uint32_t w, const Factors& f) {
+    if (loops().lerpOverSpan) return loops().lerpOverSpan(dst, a, b, n, w, f);
+    for (int k = 0; k < n; ++k) overPixel(dst[k], lerp7(a[k], b[k], w), f);
 }
 
 // 32-bit lanes hold 16.16 positions, which stay within a texel or two of the picture along each row's
-// span (the lanes past a row's end a few texels more).
+// span (the lanes past a row's end a few texels more), and texel rows and columns in 16-bit halves.
 bool lanesHoldPositions(const AffineDraw& d) {
     const int reach = d.srcWidth + d.srcHeight + 8 + int(8 * (std::abs(d.m[0][0]) + std::abs(d.m[1][0])));
-    return reach < 16384;
+    return reach < 16384 && d.srcStride < 32768 && d.alphaStride < 32768 && d.borderedStride < 32768;
 }
-#endif
 
-void erase(const AffineDraw& d) {
-#ifdef VELMORA_HAVE_AVX2_PATH
-    const bool avx2 = haveAvx2();
-    // (Clamping keeps even the lanes past a row's end inside the plane.)
-    if (avx2 && lanesHoldPositions(d)) {
-        eraseAvx2(d);
-        return;
-    }
-#endif
-    eraseScalar(d);
-}
+// ---- Square draws --------------------------------------------------------------------------------
 
 // Pictures square to the target and unturned (scaled, flipped, moved by fractions of a pixel) are
-// filtered in two passes per row, as bilinear filtering is separable: the two source rows blended
+// filtered in two steps per row, as bilinear filtering is separable: the two source rows blended
 // into one, then neighbouring texels of that along the row. With 7-bit weights (as pixman's own
-// bilinear filter uses) every step fits 16-bit lanes, four pixels to an SSE2 register.
+// bilinear filter uses) every step fits 16-bit lanes. Rows visit only the columns their visible
+// texels reach, and blend along the row and over the target in one pass.
 
-// (a (128 - w) + b w) / 128 per channel, rounded; w in 0..128.
-inline uint32_t lerp7(uint32_t a, uint32_t b, uint32_t w) {
-    uint32_t rb = (a & 0xff00ffu) * (128 - w) + (b & 0xff00ffu) * w + 0x400040u;
-    uint32_t ag = ((a >> 8) & 0xff00ffu) * (128 - w) + ((b >> 8) & 0xff00ffu) * w + 0x400040u;
-    return ((rb >> 7) & 0xff00ffu) | ((ag << 1) & 0xff00ff00u);
+// Buffers a thread reuses from draw to draw.
+struct Scratch {
+    std::vector<int> left;
+    std::vector<uint8_t> weight;
+    std::vector<uint32_t> column, row;
+};
+Scratch& scratch() {
+    thread_local Scratch s;
+    return s;
 }
 
-#if defined(__x86_64__) && defined(__GNUC__)
-// Eight pixels at a time; returns how many it did.
-__attribute__((target("avx2"))) int lerpSpansAvx2(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t w) {
-    const __m256i zero = _mm256_setzero_si256(), wB = _mm256_set1_epi16(int16_t(w));
-    const __m256i wA = _mm256_set1_epi16(int16_t(128 - w)), round = _mm256_set1_epi16(64);
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + k));
-        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + k));
-        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), wA),
-                                      _mm256_mullo_epi16(_mm256_unpacklo_epi8(y, zero), wB));
-        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), wA),
-                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(y, zero), wB));
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, round), 7);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, round), 7);
-        // unpack and pack work within 128-bit halves, so the pixels come back in order
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
-    }
-    return k;
-}
-#endif
-
-// out[k] = lerp7(a[k], b[k], w) for k below n.
-void lerpSpans(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t w) {
-    int k = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-    const bool avx2 = haveAvx2();
-    if (avx2) k = lerpSpansAvx2(out, a, b, n, w);
-#endif
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), wB = _mm_set1_epi16(int16_t(w)), wA = _mm_set1_epi16(int16_t(128 - w));
-    const __m128i round = _mm_set1_epi16(64);
-    for (; k + 4 <= n; k += 4) {
-        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
-        __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(x, zero), wA), _mm_mullo_epi16(_mm_unpacklo_epi8(y, zero), wB));
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(x, zero), wA), _mm_mullo_epi16(_mm_unpackhi_epi8(y, zero), wB));
-        lo = _mm_srli_epi16(_mm_add_epi16(lo, round), 7);
-        hi = _mm_srli_epi16(_mm_add_epi16(hi, round), 7);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; k < n; ++k) out[k] = lerp7(a[k], b[k], w);
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// x / 255 rounded in each 16-bit lane, for x up to 255 * 255, as mulAlpha does.
-__attribute__((target("avx2"))) inline __m256i div255x8(__m256i x) {
-    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
-}
-// Each pixel's alpha in its four 16-bit lanes.
-__attribute__((target("avx2"))) inline __m256i alphasx8(__m256i x) {
-    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, 0xff), 0xff);
-}
-
-// overSpan eight pixels at a time; returns how many it did.
-__attribute__((target("avx2"))) int overSpanAvx2(uint32_t* dst, const uint32_t* src, int n, uint32_t opacity) {
-    const __m256i zero = _mm256_setzero_si256(), alphaBits = _mm256_set1_epi32(int32_t(0xff000000u));
-    const __m256i full = _mm256_set1_epi16(255), o = _mm256_set1_epi16(int16_t(opacity));
-    int k = 0;
-    for (; k + 8 <= n; k += 8) {
-        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
-        if (_mm256_testz_si256(sv, sv)) continue;  // clear: nothing changes
-        __m256i sLo = _mm256_unpacklo_epi8(sv, zero), sHi = _mm256_unpackhi_epi8(sv, zero);
-        if (opacity != 255) {
-            sLo = div255x8(_mm256_mullo_epi16(sLo, o));
-            sHi = div255x8(_mm256_mullo_epi16(sHi, o));
-            sv = _mm256_packus_epi16(sLo, sHi);
-        } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sv, alphaBits), alphaBits)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k), sv);  // opaque: replaces
-            continue;
-        }
-        __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + k));
-        __m256i dLo = div255x8(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, zero), _mm256_sub_epi16(full, alphasx8(sLo))));
-        __m256i dHi = div255x8(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, zero), _mm256_sub_epi16(full, alphasx8(sHi))));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k), _mm256_add_epi8(sv, _mm256_packus_epi16(dLo, dHi)));
-    }
-    return k;
-}
-#endif
-
-// dst = src x opacity + dst x (1 - its alpha), for n pixels.
-void overSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t opacity) {
-    int k = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-    const bool avx2 = haveAvx2();
-    if (avx2) k = overSpanAvx2(dst, src, n, opacity);
-#endif
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), alphaBits = _mm_set1_epi32(int32_t(0xff000000u));
-    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128), o = _mm_set1_epi16(int16_t(opacity));
-    // x / 255 rounded, for x up to 255 * 255, as mulAlpha does
-    auto div255 = [&](__m128i x) {
-        x = _mm_add_epi16(x, half);
-        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    auto alphas = [](__m128i x) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xff), 0xff); };
-    for (; k + 4 <= n; k += 4) {
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(sv, zero)) == 0xffff) continue;  // clear: nothing changes
-        __m128i sLo = _mm_unpacklo_epi8(sv, zero), sHi = _mm_unpackhi_epi8(sv, zero);
-        if (opacity != 255) {
-            sLo = div255(_mm_mullo_epi16(sLo, o));
-            sHi = div255(_mm_mullo_epi16(sHi, o));
-            sv = _mm_packus_epi16(sLo, sHi);
-        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, alphaBits), alphaBits)) == 0xffff) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), sv);  // opaque: replaces
-            continue;
-        }
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + k));
-        __m128i dLo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(dv, zero), _mm_sub_epi16(full, alphas(sLo))));
-        __m128i dHi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(dv, zero), _mm_sub_epi16(full, alphas(sHi))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_add_epi8(sv, _mm_packus_epi16(dLo, dHi)));
-    }
-#endif
-    for (; k < n; ++k) {
-        uint32_t sp = opacity == 255 ? src[k] : mulAlpha(src[k], opacity);
-        uint32_t sa = sp >> 24;
-        if (sp) dst[k] = sa == 255 ? sp : sp + mulAlpha(dst[k], 255 - sa);
-    }
-}
-
-// A 16.16 sample position as the left (or top) texel of its pair and the 7-bit weight of the other,
-// rounded to nearest, so that a mirrored draw weighs each pair the same way round.
-inline int64_t pairOf(int64_t pos, uint32_t& weight) {
-    weight = uint32_t(((pos & 0xffff) + 0x100) >> 9);
-    if (weight == 128) {
-        weight = 0;
-        return (pos >> 16) + 1;
-    }
-    return pos >> 16;
-}
-
-void overScaled(const AffineDraw& d) {
+void overScaled(const AffineDraw& d, const Factors& f) {
     const int w = d.srcWidth, h = d.srcHeight, n = d.x1 - d.x0;
     // Per target column: the left texel of the pair it blends (clamped into the picture, as edges pad)
     // and the weight of the right one.
@@ -544,89 +467,129 @@ void overScaled(const AffineDraw& d) {
     uint32_t wx;
     const int64_t iu0 = pairOf(u0, wx);
     const int inFrom = int(std::clamp<int64_t>(-iu0, 0, n)), inTo = int(std::clamp<int64_t>(w - 1 - iu0, inFrom, n));
-    std::vector<int> left;
-    std::vector<uint8_t> weight;
+    Scratch& s = scratch();
+    s.column.resize(size_t(cMax - cMin) + 1);
     if (!unitStep) {
-        left.resize(n), weight.resize(n);
+        s.left.resize(size_t(n)), s.weight.resize(size_t(n)), s.row.resize(size_t(n));
         int64_t u = u0;
         for (int k = 0; k < n; ++k, u += du) {
-            uint32_t f;
-            int64_t iu = pairOf(u, f);
-            if (iu < 0) iu = 0, f = 0;
-            if (iu >= w - 1) iu = w - 1, f = 0;
-            left[k] = int(iu) - cMin, weight[k] = uint8_t(f);
+            uint32_t fw;
+            int64_t iu = pairOf(u, fw);
+            if (iu < 0) iu = 0, fw = 0;
+            if (iu >= w - 1) iu = w - 1, fw = 0;
+            s.left[size_t(k)] = int(iu) - cMin, s.weight[size_t(k)] = uint8_t(fw);
         }
     }
-    std::vector<uint32_t> column(size_t(cMax - cMin) + 1), row(static_cast<size_t>(n));
     for (int y = d.y0; y < d.y1; ++y) {
         const int64_t v = toFixed(d.m[1][1] * (y + 0.5) + d.m[1][2] - 0.5);
         uint32_t wy;
         int64_t iv = pairOf(v, wy);
         if (iv < 0) iv = 0, wy = 0;
         if (iv >= h - 1) iv = h - 1, wy = 0;
-        const uint32_t* top = d.src + iv * d.srcStride + cMin;
-        const uint32_t* blended = top;
-        if (wy) {
-            lerpSpans(column.data(), top, top + d.srcStride, cMax - cMin + 1, wy);
-            blended = column.data();
+        // The columns of the two source rows that have alpha; the rest blends to clear.
+        int a = 0, b = w - 1;
+        if (d.spans) {
+            const int32_t* span = d.spans + 2 * iv;
+            a = span[0], b = span[1];
+            if (wy) a = std::min(a, span[2]), b = std::max(b, span[3]);
+            a = std::max(a - d.spanColumn0, 0), b = std::min(b - d.spanColumn0, w - 1);
+            if (a > b) continue;
         }
-        const uint32_t* pixels;
-        if (unitStep) {
-            const uint32_t* inside = blended + (iu0 + inFrom - cMin);
-            if (wx == 0 && inFrom == 0 && inTo == n) {
-                pixels = inside;
+        const uint32_t* top = d.src + iv * d.srcStride;
+        const uint32_t* bottom = wy ? top + d.srcStride : top;
+        uint32_t* out = d.dst + size_t(y) * d.dstStride + d.x0;
+        // The texel `c` blended down the rows.
+        auto blendedAt = [&](int c) { return wy ? lerp7(top[c], bottom[c], wy) : top[c]; };
+        if (!unitStep) {
+            // The target columns whose pairs reach a visible texel (the table is monotonic).
+            const int* left = s.left.data();
+            int kLo, kHi;
+            if (du >= 0) {
+                kLo = int(std::lower_bound(left, left + n, a - 1 - cMin) - left);
+                kHi = int(std::upper_bound(left, left + n, b - cMin) - left);
             } else {
-                std::fill(row.begin(), row.begin() + inFrom, blended[0]);
-                if (wx)
-                    lerpSpans(row.data() + inFrom, inside, inside + 1, inTo - inFrom, wx);
-                else
-                    std::copy(inside, inside + (inTo - inFrom), row.data() + inFrom);
-                std::fill(row.begin() + inTo, row.end(), blended[cMax - cMin]);
-                pixels = row.data();
+                kLo = int(std::lower_bound(left, left + n, b - cMin, std::greater<>()) - left);
+                kHi = int(std::upper_bound(left, left + n, a - 1 - cMin, std::greater<>()) - left);
             }
-        } else {
-            for (int k = 0; k < n; ++k) {
-                const uint32_t* t = blended + left[k];
-                row[k] = weight[k] ? lerp7(t[0], t[1], weight[k]) : t[0];
+            if (kLo >= kHi) continue;
+            const int c0 = std::min(left[kLo], left[kHi - 1]), c1 = std::min(cMax - cMin, std::max(left[kLo], left[kHi - 1]) + 1);
+            const uint32_t* blended = top + cMin;
+            if (wy) {
+                lerpSpans(s.column.data() + c0, top + cMin + c0, bottom + cMin + c0, c1 - c0 + 1, wy);
+                blended = s.column.data();
             }
-            pixels = row.data();
+            for (int k = kLo; k < kHi; ++k) {
+                const uint32_t* t = blended + left[size_t(k)];
+                const uint32_t fw = s.weight[size_t(k)];
+                s.row[size_t(k)] = fw ? lerp7(t[0], t[1], fw) : t[0];
+            }
+            overSpans(out + kLo, s.row.data() + kLo, kHi - kLo, f);
+            continue;
         }
-        overSpan(d.dst + size_t(y) * d.dstStride + d.x0, pixels, n, d.opacity);
+        // One texel a pixel: column k blends texels iu0 + k and iu0 + k + 1 inside the picture, and
+        // shows an edge texel beyond it. Only the columns that reach texels a..b are visited.
+        const int reach = wx ? 1 : 0;
+        const int kLo = a == 0 ? 0 : std::max(inFrom, int(a - reach - iu0));
+        const int kHi = b == w - 1 ? n : std::min(inTo, int(b - iu0 + 1));
+        if (kLo >= kHi) continue;
+        for (int k = kLo; k < std::min(inFrom, kHi); ++k) overPixel(out[k], blendedAt(0), f);
+        const int i0 = std::max(kLo, inFrom), i1 = std::min(kHi, inTo);
+        if (i0 < i1) {
+            const int c = int(iu0 + i0), m = i1 - i0;
+            if (!wx && !wy) {
+                overSpans(out + i0, top + c, m, f);
+            } else if (!wx) {
+                lerpOverSpans(out + i0, top + c, bottom + c, m, wy, f);
+            } else if (!wy) {
+                lerpOverSpans(out + i0, top + c, top + c + 1, m, wx, f);
+            } else {
+                uint32_t* col = s.column.data() - cMin;  // indexed by texel
+                lerpSpans(col + c, top + c, bottom + c, m + 1, wy);
+                lerpOverSpans(out + i0, col + c, col + c + 1, m, wx, f);
+            }
+        }
+        for (int k = std::max(kLo, inTo); k < kHi; ++k) overPixel(out[k], blendedAt(w - 1), f);
     }
 }
 
 template <Op op>
-void runOp(const AffineDraw& d) {
+void sampledScalarOp(const AffineDraw& d, const Factors& f) {
     if (d.pad)
-        run<op, true>(d);
+        sampledScalar<op, true>(d, f);
     else
-        run<op, false>(d);
+        sampledScalar<op, false>(d, f);
 }
 
 }  // namespace
 
 void drawAffine(const AffineDraw& d) {
     if (d.srcWidth <= 0 || d.srcHeight <= 0 || d.x0 >= d.x1 || d.y0 >= d.y1) return;
+    const Loops& vector = loops();
+    const bool lanes = lanesHoldPositions(d);
     if (d.op == Op::OutReverse && d.alpha && !d.pad) {
-        erase(d);
+        if (vector.erase && lanes)
+            vector.erase(d);
+        else
+            eraseScalar(d);
         return;
     }
+    const Factors f = factorsOf(d.opacity, d.tint);
     if (d.op == Op::Over && d.pad && d.m[0][1] == 0 && d.m[1][0] == 0 && d.m[0][0] != 0 && d.m[1][1] != 0) {
-        overScaled(d);
+        overScaled(d, f);
         return;
     }
-#ifdef VELMORA_HAVE_AVX2_PATH
-    const bool avx2 = haveAvx2();
-    if (d.op == Op::Over && !d.pad && avx2 && lanesHoldPositions(d)) {
-        overTurnedAvx2(d);
+    const Source source = d.pad ? Source::Padded : d.bordered ? Source::Bordered : Source::Clipped;
+    if (auto* loop = lanes ? vector.sampled[int(d.op)][int(source)] : nullptr) {
+        loop(d, f);
         return;
     }
-#endif
     switch (d.op) {
-        case Op::Over: runOp<Op::Over>(d); break;
-        case Op::OutReverse: runOp<Op::OutReverse>(d); break;
-        case Op::Add: runOp<Op::Add>(d); break;
+        case Op::Over: sampledScalarOp<Op::Over>(d, f); break;
+        case Op::OutReverse: sampledScalarOp<Op::OutReverse>(d, f); break;
+        case Op::Add: sampledScalarOp<Op::Add>(d, f); break;
     }
 }
+
+const char* loopsInUse() { return loops().name; }
 
 }  // namespace engine::raster

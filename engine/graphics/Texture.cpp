@@ -74,48 +74,80 @@ const uint32_t* Texture::alphaPlane() const {
     return alpha_.data();
 }
 
-const Texture::Outline& Texture::outline() const {
-    if (outlineVersion_ != version_) {
-        Outline o;
-        bool any = false;
-        for (int row = 0; row < height_; ++row) {
-            const uint32_t* in = pixels_.data() + size_t(row) * width_;
-            int first = 0, last = width_ - 1;
-            while (first < width_ && (in[first] >> 24) == 0) ++first;
-            if (first == width_) continue;
-            while ((in[last] >> 24) == 0) --last;
-            // The extremes along the diagonals in a row lie at its first or last visible texel.
-            float v = row + 0.5f, uFirst = first + 0.5f, uLast = last + 0.5f;
-            if (!any) {
-                o = {uFirst, uLast, v, v, uFirst + v, uLast + v, uFirst - v, uLast - v};
-                any = true;
-            }
-            o.u0 = std::min(o.u0, uFirst), o.u1 = std::max(o.u1, uLast);
-            o.v0 = std::min(o.v0, v), o.v1 = std::max(o.v1, v);
-            o.s0 = std::min(o.s0, uFirst + v), o.s1 = std::max(o.s1, uLast + v);
-            o.d0 = std::min(o.d0, uFirst - v), o.d1 = std::max(o.d1, uLast - v);
-        }
-        outline_ = any ? o : Outline{};
-        outlineVersion_ = version_;
+const uint32_t* Texture::bordered() const {
+    if (borderedVersion_ != version_) {
+        const int stride = borderedStride();
+        bordered_.assign(size_t(stride) * (height_ + 4), 0u);
+        for (int row = 0; row < height_; ++row)
+            std::copy_n(pixels_.data() + size_t(row) * width_, width_, bordered_.data() + size_t(row + 2) * stride + 2);
+        borderedVersion_ = version_;
     }
+    return bordered_.data();
+}
+
+void Texture::measureShape() const {
+    if (shapeVersion_ == version_) return;
+    Outline o;
+    bool any = false;
+    rowSpans_.assign(size_t(height_) * 2, 0);
+    for (int row = 0; row < height_; ++row) {
+        const uint32_t* in = pixels_.data() + size_t(row) * width_;
+        int first = 0, last = width_ - 1;
+        while (first < width_ && (in[first] >> 24) == 0) ++first;
+        if (first == width_) {
+            rowSpans_[size_t(row) * 2 + 1] = -1;
+            continue;
+        }
+        while ((in[last] >> 24) == 0) --last;
+        rowSpans_[size_t(row) * 2] = first, rowSpans_[size_t(row) * 2 + 1] = last;
+        // The extremes along the diagonals in a row lie at its first or last visible texel.
+        float v = row + 0.5f, uFirst = first + 0.5f, uLast = last + 0.5f;
+        if (!any) {
+            o = {uFirst, uLast, v, v, uFirst + v, uLast + v, uFirst - v, uLast - v};
+            any = true;
+        }
+        o.u0 = std::min(o.u0, uFirst), o.u1 = std::max(o.u1, uLast);
+        o.v0 = std::min(o.v0, v), o.v1 = std::max(o.v1, v);
+        o.s0 = std::min(o.s0, uFirst + v), o.s1 = std::max(o.s1, uLast + v);
+        o.d0 = std::min(o.d0, uFirst - v), o.d1 = std::max(o.d1, uLast - v);
+    }
+    outline_ = any ? o : Outline{};
+    shapeVersion_ = version_;
+}
+
+const Texture::Outline& Texture::outline() const {
+    measureShape();
     return outline_;
 }
 
-const Texture& Texture::tinted(Color3B tint) const {
-    if (empty()) return *this;
+const int32_t* Texture::rowSpans() const {
+    measureShape();
+    return rowSpans_.data();
+}
+
+std::shared_ptr<Texture> Texture::tintedCopy(const uint32_t* bits, int w, int h, int stride, Color3B tint) {
+    auto out = create(w, h);
+    if (out->empty()) return out;
+    // A component-alpha mask of the tint over an unchanged alpha: each channel scaled alone.
+    pixman_image_t* src = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, const_cast<uint32_t*>(bits), stride * 4);
+    pixman_color_t c{uint16_t(tint.r * 257), uint16_t(tint.g * 257), uint16_t(tint.b * 257), 0xffff};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&c);
+    pixman_image_set_component_alpha(mask, 1);
+    pixman_image_composite32(PIXMAN_OP_SRC, src, mask, out->image_, 0, 0, 0, 0, 0, 0, w, h);
+    pixman_image_unref(mask);
+    pixman_image_unref(src);
+    return out;
+}
+
+std::shared_ptr<const Texture> Texture::tinted(Color3B tint) const {
+    if (empty()) return {};
     if (!tinted_ || tintVersion_ != version_ || !(tint_ == tint)) {
-        if (!tinted_) tinted_ = create(width_, height_);
-        // A component-alpha mask of the tint over an unchanged alpha: each channel scaled alone.
-        pixman_color_t c{uint16_t(tint.r * 257), uint16_t(tint.g * 257), uint16_t(tint.b * 257), 0xffff};
-        pixman_image_t* mask = pixman_image_create_solid_fill(&c);
-        pixman_image_set_component_alpha(mask, 1);
-        pixman_image_composite32(PIXMAN_OP_SRC, image_, mask, tinted_->image_, 0, 0, 0, 0, 0, 0, width_, height_);
-        pixman_image_unref(mask);
-        tinted_->changed();
+        // A fresh copy, so that a draw still holding the last one keeps its pixels.
+        tinted_ = tintedCopy(pixels_.data(), width_, height_, width_, tint);
         tint_ = tint;
         tintVersion_ = version_;
     }
-    return *tinted_;
+    return tinted_;
 }
 
 }  // namespace engine

@@ -67,6 +67,11 @@ public:
     // Made on first use after the pixels change.
     const uint32_t* alphaPlane() const;
     int alphaStride() const { return width_ + 8; }
+    // The pixels with a border of two transparent texels on every side, in rows of borderedStride()
+    // words (texel (x, row) at (row + 2) * borderedStride() + x + 2), so that the turned loops read
+    // neighbouring texels in pairs without bounds tests. Made on first use after the pixels change.
+    const uint32_t* bordered() const;
+    int borderedStride() const { return width_ + 4; }
 
     // Where the picture has any alpha, as bounds on its texel centres (source pixels, origin top-left)
     // along the axes and the diagonals: every texel with alpha has its centre (u, v) within
@@ -77,10 +82,16 @@ public:
         bool empty() const { return u1 < u0; }
     };
     const Outline& outline() const;
+    // The first and last column with alpha of every row, two numbers a row (the last less than the
+    // first for a clear row), so that square draws skip the clear ends of rows. Made with the outline.
+    const int32_t* rowSpans() const;
 
-    // The picture with its colour channels multiplied by the tint and its alpha kept, for drawing
-    // tinted. The last one made is kept until the pixels or the tint change.
-    const Texture& tinted(Color3B tint) const;
+    // The picture with its colour channels multiplied by the tint and its alpha kept, for the draws
+    // that cannot tint as they blend. The last one made is kept until the pixels or the tint change
+    // (a draw that holds the previous one keeps it).
+    std::shared_ptr<const Texture> tinted(Color3B tint) const;
+    // A new texture of the w x h pixels at `bits` (rows `stride` pixels apart), tinted so.
+    static std::shared_ptr<Texture> tintedCopy(const uint32_t* bits, int w, int h, int stride, Color3B tint);
 
 private:
     Texture(int width, int height, std::vector<uint32_t> pixels);
@@ -92,8 +103,12 @@ private:
     uint64_t version_ = 0;
     mutable std::vector<uint32_t> alpha_;
     mutable uint64_t alphaVersion_ = ~uint64_t(0);
+    mutable std::vector<uint32_t> bordered_;
+    mutable uint64_t borderedVersion_ = ~uint64_t(0);
+    void measureShape() const;
     mutable Outline outline_;
-    mutable uint64_t outlineVersion_ = ~uint64_t(0);
+    mutable std::vector<int32_t> rowSpans_;
+    mutable uint64_t shapeVersion_ = ~uint64_t(0);
     mutable std::shared_ptr<Texture> tinted_;
     mutable Color3B tint_;
     mutable uint64_t tintVersion_ = ~uint64_t(0);

@@ -166,8 +166,9 @@ TEST(CanvasTest, ClipLimitsDrawingToItsRectangleAndNests) {
 
 TEST(CanvasTest, FilteredPicturesMatchBilinearSamplingEverywhere) {
     // Every channel of every pixel against a plain double-precision model: the picture's bilinear
-    // sample at the pixel centre, faded by the opacity, over an opaque background. Turned quads fade
-    // out beyond the picture; square ones cover the pixels whose centres they hold, edges padded.
+    // sample at the pixel centre, faded by the opacity and tinted, over (or added to) an opaque
+    // background. Turned quads fade out beyond the picture; square ones cover the pixels whose
+    // centres they hold, edges padded.
     const int w = 64, h = 48;
     auto pic = Texture::create(w, h);
     for (int row = 0; row < h; ++row)
@@ -185,6 +186,8 @@ TEST(CanvasTest, FilteredPicturesMatchBilinearSamplingEverywhere) {
         Affine world;
         uint8_t opacity;
         bool square;
+        Color3B tint = Color3B::white();
+        bool additive = false;
     };
     const Case cases[] = {
         {"turned", Affine::translate(80.3f, 70.6f) * Affine::rotate(33) * Affine::translate(-32, -24), 255, false},
@@ -192,6 +195,12 @@ TEST(CanvasTest, FilteredPicturesMatchBilinearSamplingEverywhere) {
         {"scaled", Affine::translate(30.35f, 20.6f) * Affine::scale(1.3f, 0.8f), 255, true},
         {"moved a fraction and faded", Affine::translate(40.3f, 50.45f), 200, true},
         {"mirrored and shrunk", Affine::translate(120.2f, 30.7f) * Affine::scale(-0.7f, 1.6f), 255, true},
+        {"turned, tinted and faded", Affine::translate(80.6f, 75.1f) * Affine::rotate(130) * Affine::translate(-32, -24), 180,
+         false, {255, 90, 20}},
+        {"scaled and tinted", Affine::translate(20.35f, 30.6f) * Affine::scale(1.7f, 1.1f), 255, true, {40, 255, 120}},
+        {"turned and added", Affine::translate(79.2f, 74.4f) * Affine::rotate(250) * Affine::translate(-32, -24), 200,
+         false, {255, 220, 120}, true},
+        {"moved a fraction and added", Affine::translate(40.3f, 50.45f), 255, true, Color3B::white(), true},
     };
     const Color4B background{10, 120, 40, 255};
     for (const Case& c : cases) {
@@ -199,7 +208,8 @@ TEST(CanvasTest, FilteredPicturesMatchBilinearSamplingEverywhere) {
         auto target = Texture::create(160, 150);
         target->fill(background);
         Canvas canvas(*target);
-        canvas.drawTexture(*pic, c.world, {.opacity = c.opacity});
+        canvas.drawTexture(*pic, c.world,
+                           {.opacity = c.opacity, .tint = c.tint, .blend = c.additive ? BlendFunc::additive() : BlendFunc{}});
         Affine toLocal = c.world.inverse();
         int worst = 0;
         for (int row = 0; row < 150; ++row)
@@ -214,13 +224,15 @@ TEST(CanvasTest, FilteredPicturesMatchBilinearSamplingEverywhere) {
                 int iu = int(std::floor(u)), iv = int(std::floor(v));
                 double fx = u - iu, fy = v - iv;
                 auto sample = [&](int shift) {
+                    double tint = shift == 16 ? c.tint.r : shift == 8 ? c.tint.g : shift == 0 ? c.tint.b : 255;
                     return ((channel(iu, iv, shift, c.square) * (1 - fx) + channel(iu + 1, iv, shift, c.square) * fx) * (1 - fy) +
                             (channel(iu, iv + 1, shift, c.square) * (1 - fx) + channel(iu + 1, iv + 1, shift, c.square) * fx) * fy) *
-                           c.opacity / 255;
+                           c.opacity / 255 * tint / 255;
                 };
                 double alpha = sample(24);
                 for (int shift : {0, 8, 16, 24}) {
-                    double expected = sample(shift) + double((bg >> shift) & 0xff) * (1 - alpha / 255);
+                    double under = double((bg >> shift) & 0xff);
+                    double expected = c.additive ? std::min(255.0, sample(shift) + under) : sample(shift) + under * (1 - alpha / 255);
                     worst = std::max(worst, int(std::abs(double((got >> shift) & 0xff) - expected) + 0.5));
                 }
             }
