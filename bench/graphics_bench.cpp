@@ -3,11 +3,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <vector>
 
 #include "bench/BenchScenes.h"
 #include "engine/graphics/Bands.h"
+#include "tests/support/TempFolder.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 
@@ -76,5 +78,15 @@ void BM_EraserStroke1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EraserStroke1000)->Unit(benchmark::kMicrosecond);
+
+// A screenshot of the level frame written as a PNG (the headless runner's `shot`, a shared picture).
+void BM_SaveFrame(benchmark::State& state) {
+    LevelFrame f;
+    f.eng.renderFrame();
+    TempFolder folder;
+    for (auto _ : state) benchmark::DoNotOptimize(f.compositor.saveFrame(folder / "shot.png"));
+    state.counters["bytes"] = double(std::filesystem::file_size(folder / "shot.png"));
+}
+BENCHMARK(BM_SaveFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,14 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
+#include "engine/graphics/Bands.h"
 #include "engine/graphics/Texture.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -23,6 +27,76 @@ void initOnce() {
         return true;
     }();
     (void)done;
+}
+
+// The image data of a PNG, a zlib stream of the rows each filtered by its left neighbour, packed at
+// zlib's fastest level: bands of rows are packed on the band pool's threads as raw deflate blocks
+// that end on a byte (a sync flush), and joined under one header and one checksum.
+std::vector<uint8_t> packRows(SDL_Surface* rgba) {
+    const int h = rgba->h, rowBytes = rgba->w * 4;
+    constexpr int kBandRows = 64;
+    const int bands = (h + kBandRows - 1) / kBandRows;
+    struct Band {
+        std::vector<uint8_t> packed;
+        uLong adler = 1;
+        size_t length = 0;
+        bool ok = false;
+    };
+    std::vector<Band> out(static_cast<size_t>(bands));
+    BandPool::shared().run(h, kBandRows, [&](int y0, int y1) {
+        Band& band = out[size_t(y0 / kBandRows)];
+        std::vector<uint8_t> rows(size_t(rowBytes + 1) * (y1 - y0));
+        for (int y = y0; y < y1; ++y) {
+            const auto* in = static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch;
+            uint8_t* row = rows.data() + size_t(rowBytes + 1) * (y - y0);
+            row[0] = 1;  // filter "sub": each byte less the byte of the pixel before
+            std::memcpy(row + 1, in, 4);
+            for (int i = 4; i < rowBytes; ++i) row[1 + i] = uint8_t(in[i] - in[i - 4]);
+        }
+        band.adler = adler32(adler32(0, nullptr, 0), rows.data(), uInt(rows.size()));
+        band.length = rows.size();
+        z_stream z{};
+        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+        band.packed.resize(deflateBound(&z, uLong(rows.size())) + 16);
+        z.next_in = rows.data(), z.avail_in = uInt(rows.size());
+        z.next_out = band.packed.data(), z.avail_out = uInt(band.packed.size());
+        const bool last = y1 == h;
+        band.ok = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH) == (last ? Z_STREAM_END : Z_OK) && z.avail_in == 0;
+        band.packed.resize(z.total_out);
+        deflateEnd(&z);
+    });
+    std::vector<uint8_t> stream = {0x78, 0x01};  // zlib header: deflate, 32 KB window, fastest
+    uLong adler = adler32(0, nullptr, 0);
+    for (const Band& band : out) {
+        if (!band.ok) return {};
+        stream.insert(stream.end(), band.packed.begin(), band.packed.end());
+        adler = adler32_combine(adler, band.adler, z_off_t(band.length));
+    }
+    for (int shift : {24, 16, 8, 0}) stream.push_back(uint8_t(adler >> shift));
+    return stream;
+}
+
+// A PNG of an RGBA surface, fast: a screenshot in a few milliseconds where zlib's default level
+// took about a hundred, for a file a fifth larger. False when packing or writing fails.
+bool writeFastPng(SDL_Surface* rgba, SDL_RWops* out) {
+    auto be32 = [](uint8_t* p, uint32_t v) { p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v); };
+    auto chunk = [&](const char* type, const uint8_t* data, size_t n) {
+        uint8_t head[8], tail[4];
+        be32(head, uint32_t(n));
+        std::memcpy(head + 4, type, 4);
+        uLong crc = crc32(0, head + 4, 4);
+        if (n > 0) crc = crc32(crc, data, uInt(n));  // (a null buffer would restart the sum)
+        be32(tail, uint32_t(crc));
+        return SDL_RWwrite(out, head, 1, 8) == 8 && (n == 0 || SDL_RWwrite(out, data, 1, n) == n) &&
+               SDL_RWwrite(out, tail, 1, 4) == 4;
+    };
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    uint8_t header[13];
+    be32(header, uint32_t(rgba->w)), be32(header + 4, uint32_t(rgba->h));
+    header[8] = 8, header[9] = 6, header[10] = header[11] = header[12] = 0;  // 8-bit RGBA, not interlaced
+    std::vector<uint8_t> data = packRows(rgba);
+    return !data.empty() && SDL_RWwrite(out, signature, 1, 8) == 8 && chunk("IHDR", header, 13) &&
+           chunk("IDAT", data.data(), data.size()) && chunk("IEND", nullptr, 0);
 }
 
 }  // namespace
@@ -89,7 +163,8 @@ bool Image::savePng(const std::filesystem::path& file, const uint32_t* pixels, i
     FILE* stream = copy >= 0 ? fdopen(copy, "wb") : nullptr;
     if (copy >= 0 && !stream) close(copy);
     SDL_RWops* rw = stream ? SDL_RWFromFP(stream, SDL_FALSE) : nullptr;
-    bool ok = rw && IMG_SavePNG_RW(rgba, rw, 1) == 0;
+    bool ok = rw && writeFastPng(rgba, rw);
+    if (rw) SDL_RWclose(rw);
     ok = stream && std::fclose(stream) == 0 && ok;
     SDL_FreeSurface(rgba);
     return ok && temp.commit();

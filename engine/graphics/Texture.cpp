@@ -17,6 +17,7 @@ uint32_t premultiplied(Color4B c) {
 Color4B unpremultiplied(uint32_t p) {
     uint8_t a = alphaOf(p);
     if (a == 0) return {0, 0, 0, 0};
+    if (a == 255) return {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), 255};  // opaque: as it is
     auto div = [a](uint32_t v) { return uint8_t(std::min<uint32_t>(255, (v * 255 + a / 2) / a)); };
     return {div((p >> 16) & 0xff), div((p >> 8) & 0xff), div(p & 0xff), a};
 }

@@ -39,10 +39,21 @@ TexturePtr TextureCache::get(const std::string& name) {
 TexturePtr TextureCache::getFile(const std::filesystem::path& path) {
     std::string key = path.lexically_normal().string();
     if (auto it = byPath_.find(key); it != byPath_.end()) return it->second;
+    // The file's stamp is taken before it is read: a file rewritten meanwhile is read again later.
+    PictureStore::Stamp stamp;
+    const bool stamped = store_ && PictureStore::stampOf(path, stamp);
+    if (stamped) {
+        if (TexturePtr kept = store_->find(key, stamp)) {
+            byPath_.emplace(key, kept);
+            return kept;
+        }
+    }
     std::optional<Image> image = Image::load(path);
+    ++decodes_;
     if (!image) return emptyTexture();  // damaged: not kept, so a repaired file loads next time
     TexturePtr tex = Texture::fromImage(std::move(*image));
     byPath_.emplace(key, tex);
+    if (stamped && !tex->empty()) store_->keep(key, tex, stamp);
     return tex;
 }
 
@@ -50,13 +61,19 @@ void TextureCache::removeAll() { byPath_.clear(); }
 
 void TextureCache::removeUnused() {
     for (auto it = byPath_.begin(); it != byPath_.end();) {
-        if (it->second.use_count() == 1)
+        // The store's hold on a picture counts as the cache's own.
+        long holders = it->second.use_count() - (store_ && store_->holds(it->first, it->second) ? 1 : 0);
+        if (holders == 1)
             it = byPath_.erase(it);
         else
             ++it;
     }
 }
 
-void TextureCache::forgetFile(const std::filesystem::path& path) { byPath_.erase(path.lexically_normal().string()); }
+void TextureCache::forgetFile(const std::filesystem::path& path) {
+    const std::string key = path.lexically_normal().string();
+    byPath_.erase(key);
+    if (store_) store_->forget(key);
+}
 
 }  // namespace engine

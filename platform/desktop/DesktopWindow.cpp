@@ -1,9 +1,14 @@
 #include "platform/desktop/DesktopWindow.h"
 
 #include <SDL.h>
+#include <pixman.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstring>
+#include <iostream>
 
 #include "engine/app/Engine.h"
 #include "engine/graphics/Compositor.h"
@@ -13,10 +18,45 @@ namespace velmora {
 using engine::Engine;
 using engine::Vec2;
 
-DesktopWindow::DesktopWindow(DesktopWindowOptions options) : options_(std::move(options)) {}
+namespace {
+
+double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+// Processor time of the whole process (every thread), in seconds.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The GL's name for itself when the renderer draws through GL ("" otherwise), read while the
+// renderer's context is current.
+std::string glRendererName(const SDL_RendererInfo& info) {
+    if (!std::strstr(info.name, "opengl")) return "";
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01) : nullptr;  // GL_RENDERER
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// A GL that draws on the processor: stretching the frame through it costs more than making it.
+bool isSoftwareGl(std::string name) {
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software", "swiftshader"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+DesktopWindow::DesktopWindow(DesktopWindowOptions options) : options_(std::move(options)) {
+    if (FrameTimes::wanted()) frameTimes_ = std::make_unique<FrameTimes>(std::cerr);
+}
 
 DesktopWindow::DesktopWindow(Engine& engine, engine::Compositor& compositor, DesktopWindowOptions options)
-    : engine_(&engine), compositor_(&compositor), options_(std::move(options)) {}
+    : DesktopWindow(std::move(options)) {
+    attach(engine, compositor);
+}
 
 void DesktopWindow::attach(Engine& engine, engine::Compositor& compositor) {
     engine_ = &engine;
@@ -24,6 +64,7 @@ void DesktopWindow::attach(Engine& engine, engine::Compositor& compositor) {
 }
 
 DesktopWindow::~DesktopWindow() {
+    if (frameTimes_) frameTimes_->finish();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -51,14 +92,49 @@ bool DesktopWindow::open(std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
+    choosePresenter();
+    if (presenter_ == Presenter::Surface && !(surface_ = SDL_GetWindowSurface(window_))) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     return true;
+}
+
+void DesktopWindow::choosePresenter() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    std::string how;
+    if (w == int(std::lround(options_.frame.width)) && h == int(std::lround(options_.frame.height))) {
+        presenter_ = Presenter::Surface;
+        how = "copied into the window's surface (the window is the frame's size)";
+    } else {
+        // What a renderer would draw through, tried on a hidden window: this one stays free to use
+        // its own surface instead.
+        SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+        SDL_Renderer* r = probe ? SDL_CreateRenderer(probe, -1, 0) : nullptr;
+        SDL_RendererInfo info{};
+        std::string name = "none", gl;
+        if (r && SDL_GetRendererInfo(r, &info) == 0) name = info.name, gl = glRendererName(info);
+        const bool software = !r || (info.flags & SDL_RENDERER_SOFTWARE) || isSoftwareGl(gl);
+        if (r) SDL_DestroyRenderer(r);
+        if (probe) SDL_DestroyWindow(probe);
+        std::string through = name + (gl.empty() ? "" : ", " + gl);
+        presenter_ = software ? Presenter::Surface : Presenter::Renderer;
+        how = software ? "stretched on the processor into the window's surface (the renderer, " + through +
+                             ", draws on the processor too)"
+                       : "stretched by the GPU (" + through + ")";
+    }
+    if (presenter_ == Presenter::Renderer) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) {
+            presenter_ = Presenter::Surface;
+            how = std::string("stretched on the processor into the window's surface (no renderer: ") + SDL_GetError() + ")";
+        }
+    }
+    // The window's surface as plain memory, not itself a texture drawn through the GL.
+    if (presenter_ == Presenter::Surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    std::cerr << "velmora: frames are " << how << "\n";
 }
 
 Vec2 DesktopWindow::toFrame(int x, int y) const {
@@ -109,6 +185,7 @@ void DesktopWindow::handleEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: surface_ = nullptr; break;  // fetched again
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -121,13 +198,21 @@ void DesktopWindow::handleEvents() {
     }
 }
 
-void DesktopWindow::present() {
+void DesktopWindow::prepare() {
     if (!engine_ || !compositor_) return;
     if (engine_->services().renderer != compositor_)
         if (engine::Scene* scene = engine_->runningScene()) compositor_->renderFrame(*scene);
     if (engine_->view() && engine_->view()->title() != title_) {
         title_ = engine_->view()->title();
         SDL_SetWindowTitle(window_, title_.c_str());
+    }
+}
+
+void DesktopWindow::show() {
+    if (!engine_ || !compositor_) return;
+    if (presenter_ == Presenter::Surface) {
+        presentToSurface();
+        return;
     }
     const engine::Texture& frame = compositor_->frame();
     int w = 0, h = 0;
@@ -145,22 +230,77 @@ void DesktopWindow::present() {
     SDL_RenderPresent(renderer_);
 }
 
-void DesktopWindow::keepPace() {
+void DesktopWindow::presentToSurface() {
+    if (!surface_) surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) return;
+    const engine::Texture& frame = compositor_->frame();
+    if (frame.empty() || (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0)) return;
+    const Uint32 layout = surface_->format->format;
+    if (layout == SDL_PIXELFORMAT_ARGB8888 || layout == SDL_PIXELFORMAT_RGB888) {
+        // The frame's own word layout: pixman copies it, or stretches it with bilinear filtering.
+        pixman_image_t* to = pixman_image_create_bits(layout == SDL_PIXELFORMAT_ARGB8888 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
+                                                      surface_->w, surface_->h, static_cast<uint32_t*>(surface_->pixels),
+                                                      surface_->pitch);
+        pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, frame.width(), frame.height(),
+                                                        const_cast<uint32_t*>(frame.pixels()), frame.width() * 4);
+        if (surface_->w != frame.width() || surface_->h != frame.height()) {
+            pixman_transform_t scale;
+            pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(frame.width()) / surface_->w),
+                                        pixman_double_to_fixed(double(frame.height()) / surface_->h));
+            pixman_image_set_transform(from, &scale);
+            pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
+        }
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, surface_->w, surface_->h);
+        pixman_image_unref(from);
+        pixman_image_unref(to);
+    } else if (SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.pixels()), frame.width(),
+                                                                      frame.height(), 32, frame.width() * 4,
+                                                                      SDL_PIXELFORMAT_ARGB8888)) {
+        // Another layout: SDL converts as it stretches.
+        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        SDL_BlitScaled(from, nullptr, surface_, nullptr);
+        SDL_FreeSurface(from);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    SDL_UpdateWindowSurface(window_);
+}
+
+double DesktopWindow::keepPace() {
     // 60 frames a second; after a long stall start afresh rather than rush to catch up.
     const double period = 1.0 / 60;
-    double now = double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
-    next_ = next_ < 0 ? now + period : next_ + period;
+    double now = seconds();
+    next_ = next_ < 0 ? now : next_ + period;
     if (next_ > now)
         SDL_Delay(Uint32((next_ - now) * 1000));
     else if (now - next_ > 0.25)
         next_ = now;
+    return seconds() - now;
+}
+
+void DesktopWindow::frameDone(double started, double waited) {
+    if (!frameTimes_) return;
+    double now = seconds();
+    frameTimes_->frameShown(now, now - started - waited, processorSeconds());
+}
+
+// A frame is made, then shown when it is due: the wait comes between, so a frame that takes long
+// to make is shown late by what it took beyond a period, not by that and a wait before it.
+void DesktopWindow::showWhenDue(double started) {
+    prepare();
+    const double waited = keepPace();
+    show();
+    frameDone(started, waited);
 }
 
 bool DesktopWindow::presentFrame() {
     if (!window_) return false;
-    present();
+    // The frame's work began when the caller got control back from the last call.
+    showWhenDue(workStarted_ < 0 ? seconds() : workStarted_);
     handleEvents();
-    keepPace();
+    workStarted_ = seconds();
     return !closed_;
 }
 
@@ -168,6 +308,7 @@ int DesktopWindow::run() {
     if (!window_ || !engine_) return 0;
     int frames = 0;
     while (!closed_ && !engine_->hasEnded() && (options_.maxFrames <= 0 || frames < options_.maxFrames)) {
+        const double started = seconds();
         handleEvents();
         if (closed_) break;
         if (options_.step)
@@ -175,8 +316,7 @@ int DesktopWindow::run() {
         else
             engine_->tick(1.0f / 60);
         ++frames;
-        present();
-        keepPace();
+        showWhenDue(started);
     }
     return frames;
 }

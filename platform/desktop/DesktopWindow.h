@@ -3,14 +3,22 @@
 // screen at the frame's aspect, the mouse as the one touch, Escape and Backspace as the Back key,
 // 60 frames a second. Minimising or losing focus sends the game to the background; coming back
 // brings it to the foreground.
+//
+// The frame reaches the screen the cheapest way the machine has, chosen when the window opens and
+// said once on standard error: the window's own surface (the frame copied, or stretched on the
+// processor) when the window is the frame's size or the only GL is a software one, else a streaming
+// texture that the GPU stretches. VELMORA_FRAME_TIMES=1 prints frame times (FrameTimes.h).
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "platform/desktop/FrameTimes.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 class Compositor;
@@ -52,11 +60,24 @@ public:
     // A window point (SDL's window coordinates) in frame pixels, origin top-left.
     engine::Vec2 toFrame(int windowX, int windowY) const;
 
+    // How frames reach the screen, once the window is open.
+    enum class Presenter { None, Surface, Renderer };
+    Presenter presenter() const { return presenter_; }
+
 private:
     void handleEvents();
     void setBackground(bool on);
-    void present();
-    void keepPace();
+    void choosePresenter();
+    // Composes the frame (when the engine does not) and keeps the title up to date.
+    void prepare();
+    // Puts the composed frame on the screen.
+    void show();
+    void presentToSurface();
+    void showWhenDue(double started);
+    // Waits until the next frame is due (60 a second); returns the seconds it waited.
+    double keepPace();
+    // Frame times: the frame begun at `started` is on the screen, after waiting `waited` seconds.
+    void frameDone(double started, double waited);
 
     engine::Engine* engine_ = nullptr;
     engine::Compositor* compositor_ = nullptr;
@@ -64,12 +85,16 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // the window's own, fetched again after a resize
+    Presenter presenter_ = Presenter::None;
+    std::unique_ptr<FrameTimes> frameTimes_;
     std::string title_;
     bool videoStarted_ = false;
     bool closed_ = false;
     bool touching_ = false;
     bool background_ = false;
     double next_ = -1;  // when the next frame is due, in seconds
+    double workStarted_ = -1;  // presentFrame: when the caller's frame began
 };
 
 }  // namespace velmora

@@ -1,6 +1,10 @@
 // Decoding, saving and caching pictures.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <thread>
 
 #include "engine/graphics/Image.h"
 #include "engine/scene/RenderTexture.h"
@@ -37,6 +41,34 @@ TEST_F(PicturesTest, PngRoundTripKeepsColourAndAlpha) {
     EXPECT_EQ(p[3], 128);
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(raw);
+}
+
+TEST_F(PicturesTest, LargePngIsWellFormedAndComesBackExactly) {
+    // Tall enough that its rows are packed in several bands.
+    Image image(150, 300);
+    for (int i = 0; i < 150 * 300; ++i)
+        image.pixels[size_t(i)] = premultiplied({uint8_t(i * 7), uint8_t(i / 150), uint8_t(i % 150), 255});
+    ASSERT_TRUE(image.savePng(writable / "large.png"));
+    // Every chunk's checksum holds (a decoder may forgive a bad one; others do not).
+    std::string bytes = readFile(writable / "large.png");
+    auto be32 = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    std::vector<std::string> chunks;
+    for (size_t at = 8; at + 12 <= bytes.size();) {
+        uint32_t n = be32(at);
+        ASSERT_LE(at + 12 + n, bytes.size());
+        const auto* typeAndData = reinterpret_cast<const Bytef*>(bytes.data() + at + 4);
+        EXPECT_EQ(crc32(0, typeAndData, n + 4), be32(at + 8 + n)) << bytes.substr(at + 4, 4);
+        chunks.push_back(bytes.substr(at + 4, 4));
+        at += 12 + n;
+    }
+    EXPECT_EQ(chunks.front(), "IHDR");
+    EXPECT_EQ(chunks.back(), "IEND");
+    auto back = Image::load(writable / "large.png");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixels, image.pixels);
 }
 
 TEST_F(PicturesTest, JpegDecodesOpaque) {
@@ -147,4 +179,57 @@ TEST_F(PicturesTest, SavingNeverWritesThroughALinkPlantedBesideTheTarget) {
     int files = 0;
     for (auto& e : std::filesystem::directory_iterator(writable.path())) files += e.path().filename().string().starts_with("shot.png");
     EXPECT_EQ(files, 2);
+}
+
+TEST_F(PicturesTest, KeptPicturesOutliveCacheDropsUntilTheirFileChanges) {
+    auto save = [&](const char* name, int w, int h, Color4B c) {
+        Image image(w, h);
+        image.pixels.assign(size_t(w) * h, premultiplied(c));
+        ASSERT_TRUE(image.savePng(picture(name)));
+    };
+    save("leaf.png", 8, 4, kGreen);
+    save("stem.png", 8, 4, kBlue);
+    PictureStore store(8 * 4 * 4);  // room for one of them
+    cache.keepDecodedIn(&store);
+    auto first = Sprite::create("leaf.png")->texture();
+    cache.removeAll();
+    cache.removeUnused();
+    uint64_t decodes = cache.decodes();
+    EXPECT_EQ(Sprite::create("leaf.png")->texture(), first) << "served again without decoding";
+    EXPECT_EQ(cache.decodes(), decodes);
+
+    // Over the budget, the least recently used goes.
+    cache.removeAll();
+    Sprite::create("stem.png");
+    cache.removeAll();
+    EXPECT_NE(Sprite::create("leaf.png")->texture(), first);
+    EXPECT_EQ(cache.decodes(), decodes + 2);
+
+    // A rewritten file is decoded afresh.
+    cache.removeAll();
+    save("leaf.png", 4, 2, kRed);
+    auto changed = Sprite::create("leaf.png");
+    EXPECT_EQ(changed->contentSize(), Size(4, 2));
+    EXPECT_EQ(pixel(*changed->texture(), 1, 1), kRed);
+    cache.keepDecodedIn(nullptr);
+}
+
+TEST_F(PicturesTest, PicturesDecodedAheadNeedNoDecodingWhenAskedFor) {
+    Image image(6, 6);
+    image.pixels.assign(36, premultiplied(kWhite));
+    ASSERT_TRUE(image.savePng(picture("a.png")));
+    ASSERT_TRUE(image.savePng(picture("b.png")));
+    writeFile(picture("noise.png"), "this is not a picture");
+    PictureStore store(1 << 20);
+    cache.keepDecodedIn(&store);
+    store.decodeAhead({picture("a.png"), picture("b.png"), picture("noise.png"), picture("absent.png")});
+    for (int i = 0; i < 500 && store.size() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(store.size(), 2u);
+    EXPECT_EQ(Sprite::create("a.png")->contentSize(), Size(6, 6));
+    EXPECT_EQ(Sprite::create("b.png")->contentSize(), Size(6, 6));
+    EXPECT_EQ(cache.decodes(), 0u);
+    // A damaged file is left for the scene that asks for it, which records it as missing.
+    EXPECT_TRUE(Sprite::create("noise.png")->texture()->empty());
+    EXPECT_EQ(eng.files().missing().count("noise.png"), 1u);
+    cache.keepDecodedIn(nullptr);
 }

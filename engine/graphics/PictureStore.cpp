@@ -1,0 +1,114 @@
+#include "engine/graphics/PictureStore.h"
+
+#include <atomic>
+
+#include "engine/graphics/Image.h"
+
+namespace engine {
+
+namespace {
+size_t bytesOf(const Texture& t) { return size_t(t.width()) * size_t(t.height()) * 4; }
+std::atomic<PictureStore*> newCachesStore{nullptr};
+}  // namespace
+
+void PictureStore::setForNewCaches(PictureStore* store) { newCachesStore = store; }
+PictureStore* PictureStore::forNewCaches() { return newCachesStore; }
+
+PictureStore::~PictureStore() { stopWorker(); }
+
+PictureStore& PictureStore::shared() {
+    static PictureStore store(size_t(512) << 20);
+    return store;
+}
+
+bool PictureStore::stampOf(const std::filesystem::path& file, Stamp& stamp) {
+    std::error_code ec;
+    stamp.size = std::filesystem::file_size(file, ec);
+    if (ec) return false;
+    stamp.time = std::filesystem::last_write_time(file, ec);
+    return !ec;
+}
+
+void PictureStore::dropLocked(std::unordered_map<std::string, Kept>::iterator it) {
+    bytes_ -= bytesOf(*it->second.texture);
+    uses_.erase(it->second.use);
+    kept_.erase(it);
+}
+
+TexturePtr PictureStore::find(const std::string& key, const Stamp& stamp) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = kept_.find(key);
+    if (it == kept_.end()) return nullptr;
+    if (!(it->second.stamp == stamp)) {  // rewritten since
+        dropLocked(it);
+        return nullptr;
+    }
+    uses_.splice(uses_.begin(), uses_, it->second.use);
+    return it->second.texture;
+}
+
+void PictureStore::keepLocked(const std::string& key, const TexturePtr& texture, const Stamp& stamp) {
+    if (kept_.count(key) || bytesOf(*texture) > budget_) return;
+    while (bytes_ + bytesOf(*texture) > budget_ && !uses_.empty()) dropLocked(kept_.find(uses_.back()));
+    uses_.push_front(key);
+    kept_.emplace(key, Kept{texture, stamp, uses_.begin()});
+    bytes_ += bytesOf(*texture);
+}
+
+void PictureStore::keep(const std::string& key, const TexturePtr& texture, const Stamp& stamp) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keepLocked(key, texture, stamp);
+}
+
+void PictureStore::forget(const std::string& key) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto it = kept_.find(key); it != kept_.end()) dropLocked(it);
+}
+
+bool PictureStore::holds(const std::string& key, const TexturePtr& texture) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = kept_.find(key);
+    return it != kept_.end() && it->second.texture == texture;
+}
+
+size_t PictureStore::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return kept_.size();
+}
+
+void PictureStore::decodeAhead(std::vector<std::filesystem::path> files) {
+    stopWorker();
+    stopping_ = false;
+    worker_ = std::thread([this, files = std::move(files)] { decodeAll(files); });
+}
+
+void PictureStore::stopWorker() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    worker_.join();
+}
+
+void PictureStore::decodeAll(const std::vector<std::filesystem::path>& files) {
+    for (const auto& file : files) {
+        const std::string key = file.lexically_normal().string();
+        Stamp stamp;
+        if (!stampOf(file, stamp)) continue;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_ || bytes_ >= budget_) return;
+            if (kept_.count(key)) continue;
+        }
+        std::optional<Image> image = Image::load(file);
+        if (!image) continue;  // damaged: left for the scene that asks for it to report
+        TexturePtr tex = Texture::fromImage(std::move(*image));
+        if (tex->empty()) continue;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stopping_) return;
+        if (bytes_ + bytesOf(*tex) <= budget_) keepLocked(key, tex, stamp);
+    }
+}
+
+}  // namespace engine
