@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -37,6 +38,7 @@ void BM_ComposeFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(f.compositor.frame().pixels());
     }
     state.counters["threads"] = BandPool::shared().threads();
+    if (const char* dir = std::getenv("VELMORA_BENCH_SHOTS")) f.compositor.saveFrame(std::filesystem::path(dir) / "ours.png");
 }
 BENCHMARK(BM_ComposeFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -64,6 +64,7 @@ public:
     void clear() { draws_.clear(); }
     bool empty() const { return draws_.empty(); }
     size_t size() const { return draws_.size(); }
+    const std::vector<Draw>& draws() const { return draws_; }
 
     // Carries out every draw, in order, on rows y0..y1 of the target.
     void play(const DrawTarget& target, int y0, int y1) const;
