@@ -79,7 +79,7 @@ void BM_EraserStroke1000(benchmark::State& state) {
         benchmark::DoNotOptimize(canvas->texture()->pixels());
     }
 }
-BENCHMARK(BM_EraserStroke1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EraserStroke1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A screenshot of the level frame written as a PNG (the headless runner's `shot`, a shared picture).
 void BM_SaveFrame(benchmark::State& state) {

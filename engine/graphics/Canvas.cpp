@@ -67,13 +67,30 @@ struct Canvas::Placement {
 
 Canvas::Canvas(Texture& target, DrawList* record) : target_(target), record_(record) {}
 
-void Canvas::submit(Draw&& draw) {
+void Canvas::record(DrawList* list, PendingDraws* batch) {
+    batchTarget_ = batch ? target_.pixels() : nullptr;
+    record_ = list;
+    batch_ = list ? batch : nullptr;
+}
+
+void Canvas::submit(Draw&& draw, const Texture* source, bool atOnce) {
     target_.changed();
-    if (record_) {
+    if (record_ && !atOnce) {
+        if (batch_) {
+            // Pending draws of others that read the target, or read the source, go first (one batch
+            // at a time reads a texture).
+            if (PendingDraws* r = target_.readBy(); r && r != batch_) r->finish();
+            target_.markWrittenBy(batch_);
+            if (source) {
+                if (PendingDraws* r = source->readBy(); r && r != batch_) r->finish();
+                source->markReadBy(batch_);
+                draw.source = source->shared_from_this();
+            }
+        }
         record_->add(std::move(draw));
         return;
     }
-    draw.play({target_.pixels(), target_.width(), target_.height()}, 0, target_.height(), target_.image());
+    draw.play({targetPixels(), target_.width(), target_.height()}, 0, target_.height(), target_.image());
 }
 
 Canvas::PixelBox Canvas::pixelBoxOf(const Rect& r) const {
@@ -181,6 +198,9 @@ void Canvas::drawTexture(const Texture& texture, const Rect& source, const Affin
     if (op.skip || (paint.opacity == 0 && !op.unbounded)) return;
     Placement p = place(sw, sh, world);
     if (p.box.empty()) return;
+    // A render surface may change before a batch would be played: what is pending first, then this.
+    const bool atOnce = batch_ && (texture.isRenderSurface() || &texture == &target_);
+    if (atOnce) batch_->finish();
 
     // A part of the texture is a view of its pixels, so sampling never reaches the neighbours.
     const int stride = texture.width();
@@ -200,7 +220,7 @@ void Canvas::drawTexture(const Texture& texture, const Rect& source, const Affin
                                                                              : false;
     if (ownLoop) {
         raster::AffineDraw& d = draw.raster;
-        d = raster::AffineDraw{bits, sw, sh, stride, target_.pixels(), target_.width(), {}, p.box.x0, p.box.y0,
+        d = raster::AffineDraw{bits, sw, sh, stride, targetPixels(), target_.width(), {}, p.box.x0, p.box.y0,
                                p.box.x1, p.box.y1};
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 3; ++c) d.m[r][c] = p.toSource.m[r][c];
@@ -235,7 +255,7 @@ void Canvas::drawTexture(const Texture& texture, const Rect& source, const Affin
             d.alphaStride = texture.alphaStride();
         }
         markDrawn(p.box);
-        submit(std::move(draw));
+        submit(std::move(draw), &texture, atOnce);
         return;
     }
 
@@ -263,7 +283,7 @@ void Canvas::drawTexture(const Texture& texture, const Rect& source, const Affin
     draw.unbounded = op.unbounded;
     draw.shaped = !p.axisAligned && op.unbounded;
     markDrawn(p.box);
-    submit(std::move(draw));
+    submit(std::move(draw), &texture, atOnce);
 }
 
 void Canvas::fillRect(const Rect& rect, const Affine& world, Color4B color, BlendFunc blendFunc) {

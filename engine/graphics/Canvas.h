@@ -66,6 +66,12 @@ public:
     // frame's list in bands on several threads).
     explicit Canvas(Texture& target, DrawList* record = nullptr);
 
+    // Records into `list` from now on (null: draws at once again). With `batch` the list holds a
+    // render texture's pending draws: the canvas keeps the pictures they read alive and marks them
+    // and the target (Texture::markReadBy, markWrittenBy), and a draw from a render surface (the
+    // target itself included) has what is pending carried out and is itself drawn at once.
+    void record(DrawList* list, PendingDraws* batch = nullptr);
+
     Texture& target() { return target_; }
     int width() const { return target_.width(); }
     int height() const { return target_.height(); }
@@ -102,11 +108,15 @@ private:
     PixelBox pixelBoxOf(const Rect& canvasRect) const;
     PixelBox currentClip() const;
     Placement place(double width, double height, const Affine& world) const;
-    // Plays the draw at once, or adds it to the list.
-    void submit(Draw&& draw);
+    // Plays the draw at once, or adds it to the list; `source` is the texture it reads.
+    void submit(Draw&& draw, const Texture* source = nullptr, bool atOnce = false);
+    // The target's pixels for a draw (taken once while recording a batch, which marks the target).
+    uint32_t* targetPixels() { return batch_ ? batchTarget_ : target_.pixels(); }
 
     Texture& target_;
     DrawList* record_;
+    PendingDraws* batch_ = nullptr;
+    uint32_t* batchTarget_ = nullptr;
     void markDrawn(const PixelBox& box);
 
     std::vector<PixelBox> clips_;

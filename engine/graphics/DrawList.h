@@ -53,6 +53,8 @@ struct Draw {
     bool unbounded = false;
     // A tinted copy the draw reads from.
     std::shared_ptr<const Texture> keep;
+    // The texture it reads, kept alive while it waits in a render texture's batch.
+    std::shared_ptr<const Texture> source;
 
     // Carries the draw out on rows y0..y1 of the target (`band` is a pixman image of just those rows).
     void play(const DrawTarget& target, int bandY0, int bandY1, pixman_image_t* band) const;

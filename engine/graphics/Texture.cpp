@@ -45,7 +45,7 @@ Texture::~Texture() {
 
 uint32_t Texture::pixel(int x, int row) const {
     if (x < 0 || row < 0 || x >= width_ || row >= height_) return 0;
-    return pixels_[size_t(row) * width_ + x];
+    return pixels()[size_t(row) * width_ + x];
 }
 
 uint32_t Texture::pixelAt(float x, float y) const {
@@ -53,11 +53,13 @@ uint32_t Texture::pixelAt(float x, float y) const {
 }
 
 void Texture::fill(Color4B c) {
+    settleForWriting();
     if (!empty()) pixman_fill(pixels_.data(), width_, 32, 0, 0, width_, height_, premultiplied(c));
     changed();
 }
 
 const uint32_t* Texture::alphaPlane() const {
+    settleForReading();
     if (alphaVersion_ != version_) {
         const int stride = alphaStride(), rows = height_ + 4;
         std::vector<uint8_t> bytes(size_t(stride) * (rows + 1) + 1, 0);  // a clear row and texel past the border
@@ -76,6 +78,7 @@ const uint32_t* Texture::alphaPlane() const {
 }
 
 const uint32_t* Texture::bordered() const {
+    settleForReading();
     if (borderedVersion_ != version_) {
         const int stride = borderedStride();
         bordered_.assign(size_t(stride) * (height_ + 4), 0u);
@@ -87,6 +90,7 @@ const uint32_t* Texture::bordered() const {
 }
 
 void Texture::measureShape() const {
+    settleForReading();
     if (shapeVersion_ == version_) return;
     Outline o;
     bool any = false;
@@ -142,6 +146,7 @@ std::shared_ptr<Texture> Texture::tintedCopy(const uint32_t* bits, int w, int h,
 
 std::shared_ptr<const Texture> Texture::tinted(Color3B tint) const {
     if (empty()) return {};
+    settleForReading();
     if (!tinted_ || tintVersion_ != version_ || !(tint_ == tint)) {
         // A fresh copy, so that a draw still holding the last one keeps its pixels.
         tinted_ = tintedCopy(pixels_.data(), width_, height_, width_, tint);

@@ -16,12 +16,24 @@ namespace engine {
 
 class Image;
 
+// Draws worked out but not yet carried out (a render texture's, between begin() and end()). A texture
+// they write waits for them before it is read or written, and one they read waits for them before it
+// is written (Texture::settle), so to everyone else drawing stays synchronous.
+class PendingDraws {
+public:
+    // Carries out what is pending (more may be added afterwards).
+    virtual void finish() = 0;
+
+protected:
+    ~PendingDraws() = default;
+};
+
 // Packs a straight-alpha colour into a premultiplied ARGB32 word, and back.
 uint32_t premultiplied(Color4B c);
 Color4B unpremultiplied(uint32_t argb);
 inline uint8_t alphaOf(uint32_t argb) { return uint8_t(argb >> 24); }
 
-class Texture {
+class Texture : public std::enable_shared_from_this<Texture> {
 public:
     // A transparent texture of width x height pixels (sizes below 1 give the empty texture).
     static std::shared_ptr<Texture> create(int width, int height);
@@ -40,10 +52,14 @@ public:
 
     // Rows of width() words each, top row first. Writing through this counts as a change.
     uint32_t* pixels() {
+        settleForWriting();
         changed();
         return pixels_.data();
     }
-    const uint32_t* pixels() const { return pixels_.data(); }
+    const uint32_t* pixels() const {
+        settleForReading();
+        return pixels_.data();
+    }
     // The premultiplied pixel in column x of row `row` (row 0 at the top); 0 outside the texture.
     uint32_t pixel(int x, int row) const;
     // The pixel under the design point (x, y) when the texture covers (0, 0)..(width, height) with
@@ -57,8 +73,25 @@ public:
     void setRenderSurface(bool on) { renderSurface_ = on; }
 
     // The pixman image over the pixels, for the compositor (which calls changed() after drawing).
-    pixman_image_t* image() const { return image_; }
+    pixman_image_t* image() const {
+        settleForReading();
+        return image_;
+    }
     void changed() { ++version_; }
+
+    // The pending draws that write this texture, and those that read it (null when none); a canvas
+    // recording a render texture's draws marks the textures they touch. settle() carries them out.
+    void markWrittenBy(PendingDraws* p) const { writtenBy_ = p; }
+    void markReadBy(PendingDraws* p) const { readBy_ = p; }
+    PendingDraws* writtenBy() const { return writtenBy_; }
+    PendingDraws* readBy() const { return readBy_; }
+    void settleForReading() const {
+        if (writtenBy_) writtenBy_->finish();
+    }
+    void settleForWriting() const {
+        settleForReading();
+        if (readBy_) readBy_->finish();
+    }
 
     // The alpha channel with a border of two transparent texels on every side, for the eraser's inner
     // loop, in rows of alphaStride() words: the word for texel (x, row), at (row + 2) * alphaStride()
@@ -101,6 +134,8 @@ private:
     pixman_image_t* image_ = nullptr;
     bool renderSurface_ = false;
     uint64_t version_ = 0;
+    mutable PendingDraws* writtenBy_ = nullptr;
+    mutable PendingDraws* readBy_ = nullptr;
     mutable std::vector<uint32_t> alpha_;
     mutable uint64_t alphaVersion_ = ~uint64_t(0);
     mutable std::vector<uint32_t> bordered_;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/app/Engine.h"
+#include "engine/graphics/Bands.h"
+#include "engine/graphics/DrawList.h"
 #include "engine/graphics/Image.h"
 #include "engine/graphics/TextureCache.h"
 
@@ -25,23 +27,59 @@ DrawState inheritedState(const Node& node) {
 
 }  // namespace
 
+// The draws between begin() and end(), and the textures they mark.
+struct RenderTexture::Batch final : PendingDraws {
+    Texture& surface;
+    DrawList list;
+    explicit Batch(Texture& s) : surface(s) {}
+
+    // Nothing pending reads or writes the textures any longer.
+    void unmark() {
+        if (surface.writtenBy() == this) surface.markWrittenBy(nullptr);
+        for (const Draw& d : list.draws())
+            if (d.source && d.source->readBy() == this) d.source->markReadBy(nullptr);
+    }
+    void finish() override {
+        if (list.empty()) return;
+        unmark();
+        int top = surface.height(), bottom = 0;
+        for (const Draw& d : list.draws()) top = std::min(top, d.y0), bottom = std::max(bottom, d.y1);
+        const DrawTarget target{surface.pixels(), surface.width(), surface.height()};
+        // Bands of rows: a stroke of stamps shares out well among the threads.
+        BandPool::shared().run(bottom - top, 32, [&](int y0, int y1) { list.play(target, top + y0, top + y1); });
+        list.clear();
+    }
+    void drop() {
+        unmark();
+        list.clear();
+    }
+};
+
 RenderTexture::RenderTexture(int width, int height)
-    : surface_(Texture::create(width, height)), canvas_(*surface_) {
+    : surface_(Texture::create(width, height)), batch_(std::make_unique<Batch>(*surface_)), canvas_(*surface_) {
     surface_->setRenderSurface(true);
     sprite_.setTexture(surface_);
     sprite_.surfaceUpright_ = true;
     setContentSize(surface_->size());
 }
 
+RenderTexture::~RenderTexture() {
+    canvas_.record(nullptr);
+    batch_->drop();
+}
+
 std::unique_ptr<RenderTexture> RenderTexture::create(int width, int height) {
     return std::make_unique<RenderTexture>(width, height);
 }
 
-void RenderTexture::begin() { drawing_ = true; }
+void RenderTexture::begin() {
+    if (!drawing_) canvas_.record(&batch_->list, batch_.get());
+    drawing_ = true;
+}
 
 void RenderTexture::beginWithClear(float r, float g, float b, float a) {
     clear(r, g, b, a);
-    drawing_ = true;
+    begin();
 }
 
 void RenderTexture::drawNode(Node& node) {
@@ -49,7 +87,11 @@ void RenderTexture::drawNode(Node& node) {
     node.visit(canvas_, parentWorld, inheritedState(node));
 }
 
-void RenderTexture::end() { drawing_ = false; }
+void RenderTexture::end() {
+    canvas_.record(nullptr);
+    batch_->finish();
+    drawing_ = false;
+}
 
 void RenderTexture::clear(float r, float g, float b, float a) { canvas_.clear(toColor4B(r, g, b, a)); }
 

@@ -5,10 +5,13 @@
 // shows its surface: its content size is the surface's and its anchor its centre, so it is centred
 // on its position.
 //
-// The compositor draws at once, so every call leaves the surface complete: begin/end bracket the
-// drawing as callers expect, and there is nothing to flush (flushRenderer() is a no-op kept so that
-// code which needs the surface finished can say so). Draw into the surface only through these
-// methods: the node shows just the part drawn on since the last clear.
+// Nodes drawn between begin() and end() are worked out at once and carried out together at end(),
+// in bands of rows on the band pool's threads (a rub's stamps, say). Anything that reads the surface
+// before end() (its pixels, a sprite showing it, a save) has them carried out first, so to callers
+// every call still leaves the surface complete and there is nothing to flush (flushRenderer() is a
+// no-op kept so that code which needs the surface finished can say so). Outside begin/end, drawNode
+// draws at once. Draw into the surface only through these methods: the node shows just the part
+// drawn on since the last clear.
 #include <memory>
 #include <string>
 
@@ -21,6 +24,7 @@ namespace engine {
 class RenderTexture : public Node {
 public:
     RenderTexture(int width, int height);
+    ~RenderTexture() override;
     // A transparent surface of width x height pixels, 32-bit RGBA.
     static std::unique_ptr<RenderTexture> create(int width, int height);
 
@@ -49,7 +53,9 @@ public:
     const char* kind() const override { return "RenderTexture"; }
 
 private:
+    struct Batch;
     TexturePtr surface_;
+    std::unique_ptr<Batch> batch_;
     Canvas canvas_;
     Sprite sprite_;
     bool drawing_ = false;

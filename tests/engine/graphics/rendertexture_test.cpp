@@ -245,3 +245,38 @@ TEST_F(RenderTextureTest, ShowsWhatWasDrawnWhereverItLiesUnderScale) {
     rt->clear(0, 1, 0, 1);
     EXPECT_EQ(shownAt(400 - 49, 400 + 79), kGreen);
 }
+
+TEST_F(RenderTextureTest, DrawsBetweenBeginAndEndLandAsIfDrawnAtOnce) {
+    // The same stroke into two surfaces: one drawn at once (no begin), one between begin and end,
+    // whose draws wait and are carried out in bands. Midway each surface is read, drawn into itself,
+    // and given a picture whose texture is gone before end().
+    auto atOnce = RenderTexture::create(200, 160), batched = RenderTexture::create(200, 160);
+    for (auto* rt : {atOnce.get(), batched.get()}) rt->clear(0.9f, 0.6f, 0.3f, 1);
+    TexturePtr stamp = brush();
+    batched->begin();
+    for (int k = 0; k < 40; ++k) {
+        for (auto* rt : {atOnce.get(), batched.get()}) {
+            auto s = Sprite::createWithTexture(stamp);
+            s->setBlendFunc(k % 3 ? BlendFunc::eraser() : BlendFunc::normal());
+            s->setColor({255, uint8_t(60 * (k % 4)), 90});
+            s->setRotation(float(k * 37 % 360));
+            s->setPosition(20 + 4.3f * k, 80 + 40 * std::sin(k * 0.3f));
+            rt->drawNode(*s);
+            if (k == 20) {
+                auto itself = Sprite::createWithRenderTexture(*rt);
+                itself->setPosition(110.5f, 70.25f);
+                itself->setScale(0.5f);
+                rt->drawNode(*itself);
+                rt->drawNode(*Sprite::createWithTexture(quadrants(30, 20)));  // at (0, 0), then its texture goes
+            }
+        }
+        if (k == 10) {
+            EXPECT_EQ(at(*batched, 60, 80), at(*atOnce, 60, 80)) << "read before end()";
+        }
+    }
+    batched->end();
+    const Texture &a = *atOnce->texture(), &b = *batched->texture();
+    EXPECT_TRUE(std::equal(a.pixels(), a.pixels() + 200 * 160, b.pixels()));
+    EXPECT_EQ(batched->texture()->writtenBy(), nullptr);
+    EXPECT_EQ(stamp->readBy(), nullptr);
+}
