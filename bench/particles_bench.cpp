@@ -1,5 +1,5 @@
 // Particle drawing: 100, 1,000 and 10,000 live particles of the game's two kinds, tinted confetti
-// (over) and additive sparkles, drawn into a frame. "us_per_particle" is the figure to read.
+// (over) and additive sparkles, drawn in a frame. "us_per_particle" is the figure to read.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 
 #include "bench/BenchScenes.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/graphics/Canvas.h"
+#include "engine/graphics/Bands.h"
 #include "engine/graphics/Image.h"
 #include "tests/support/TempFolder.h"
 
@@ -70,37 +70,58 @@ std::string description(int count, const char* texture, bool additive) {
     return s;
 }
 
-void BM_Particles(benchmark::State& state, bool additive) {
-    const int count = int(state.range(0));
-    TempFolder folder;
-    TexturePtr picture = additive ? sparklePicture() : confettiPicture();
-    const char* pictureName = additive ? "sparkle.png" : "confetti.png";
-    Image::savePng(folder.path() / pictureName, picture->pixels(), picture->width(), picture->height());
-    std::ofstream(folder.path() / "particles.plist") << description(count, pictureName, additive);
-
-    Engine eng;
-    eng.setView(std::make_unique<View>("bench", Size{kW, kH}));
-    eng.files().setAssetRoot(folder.path());
-    eng.files().addSearchFolder(".");
-    TextureCache cache;
-    eng.setServices({.textures = &cache});
-    auto system = ParticleSystem::create("particles.plist");
-    system->setPosition(384, 512);
-    // Two seconds of life: the system is full, its particles of every age.
-    for (int i = 0; i < 150; ++i) system->update(1.0f / 60);
-
-    auto frame = Texture::create(kW, kH);
-    frame->fill({30, 40, 60, 255});
-    Canvas canvas(*frame);
-    for (auto _ : state) {
-        system->visit(canvas, Affine::identity(), DrawState{});
-        benchmark::DoNotOptimize(frame->pixels());
+// A frame of nothing but a particle system of `count` particles of one kind, drawn by a compositor
+// sharing `pool` (the shared one when null), the system full and its particles of every age.
+struct ParticleFrame {
+    ParticleFrame(int count, bool additive, BandPool* pool) : compositor({kW, kH}, pool) {
+        TexturePtr picture = additive ? sparklePicture() : confettiPicture();
+        const char* pictureName = additive ? "sparkle.png" : "confetti.png";
+        Image::savePng(folder.path() / pictureName, picture->pixels(), picture->width(), picture->height());
+        std::ofstream(folder.path() / "particles.plist") << description(count, pictureName, additive);
+        eng.setView(std::make_unique<View>("bench", Size{kW, kH}));
+        eng.files().setAssetRoot(folder.path());
+        eng.files().addSearchFolder(".");
+        eng.setServices({.textures = &cache, .renderer = &compositor});
+        auto owned = Scene::create();
+        system = owned->addChild(ParticleSystem::create("particles.plist"));
+        system->setPosition(384, 512);
+        eng.runWithScene(std::move(owned));
+        for (int i = 0; i < 150; ++i) system->update(1.0f / 60);  // two seconds of life
     }
-    state.counters["particles"] = double(system->particleCount());
-    state.counters["us_per_particle"] = benchmark::Counter(
-        double(system->particleCount()) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    TempFolder folder;
+    Engine eng;
+    TextureCache cache;
+    Compositor compositor;
+    ParticleSystem* system = nullptr;
+};
+
+void run(benchmark::State& state, ParticleFrame& f) {
+    for (auto _ : state) {
+        f.eng.renderFrame();
+        benchmark::DoNotOptimize(f.compositor.frame().pixels());
+    }
+    const double n = double(f.system->particleCount());
+    state.counters["particles"] = n;
+    state.counters["us_per_particle"] =
+        benchmark::Counter(n * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK_CAPTURE(BM_Particles, confetti, false)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Particles, sparkles, true)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// As the game draws them: in the frame, played in bands on the shared pool (the frame's clear
+// included, a few hundredths of a millisecond).
+void BM_Particles(benchmark::State& state, bool additive) {
+    ParticleFrame f(int(state.range(0)), additive, nullptr);
+    run(state, f);
+}
+BENCHMARK_CAPTURE(BM_Particles, confetti, false)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Particles, sparkles, true)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The same on one thread.
+void BM_ParticlesOneThread(benchmark::State& state, bool additive) {
+    BandPool one(1);
+    ParticleFrame f(int(state.range(0)), additive, &one);
+    run(state, f);
+}
+BENCHMARK_CAPTURE(BM_ParticlesOneThread, confetti, false)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ParticlesOneThread, sparkles, true)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

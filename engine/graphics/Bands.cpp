@@ -1,10 +1,21 @@
 #include "engine/graphics/Bands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <string>
 
 namespace engine {
+
+namespace {
+// A moment's rest in a wait loop, easy on the core and its twin.
+inline void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+}  // namespace
 
 BandPool::BandPool(int threads) {
     for (int i = 1; i < std::max(1, threads); ++i) workers_.emplace_back([this] { workerLoop(); });
@@ -34,8 +45,13 @@ BandPool& BandPool::shared() {
 }
 
 void BandPool::runBands() {
-    const int bands = (rows_ + bandRows_ - 1) / bandRows_;
-    for (int b; (b = nextBand_.fetch_add(1)) < bands;) (*work_)(b * bandRows_, std::min(rows_, (b + 1) * bandRows_));
+    for (int b; (b = nextBand_.fetch_add(1)) < bands_;) {
+        (*work_)(b * bandRows_, std::min(rows_, (b + 1) * bandRows_));
+        if (doneBands_.fetch_add(1) + 1 == bands_) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.notify_all();
+        }
+    }
 }
 
 void BandPool::run(int rows, int bandRows, const std::function<void(int, int)>& work) {
@@ -48,30 +64,53 @@ void BandPool::run(int rows, int bandRows, const std::function<void(int, int)>& 
     {
         std::lock_guard<std::mutex> lock(mutex_);
         work_ = &work;
-        rows_ = rows, bandRows_ = bandRows;
-        nextBand_ = 0;
-        busy_ = int(workers_.size());
+        rows_ = rows, bandRows_ = bandRows, bands_ = (rows + bandRows - 1) / bandRows;
+        nextBand_ = 0, doneBands_ = 0;
         ++job_;
     }
     wake_.notify_all();
     runBands();
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    done_.wait(lock, [this] { return doneBands_ == bands_ && active_ == 0; });
     work_ = nullptr;
 }
 
+void BandPool::wakeUp() {
+    if (workers_.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++soon_;
+    }
+    wake_.notify_all();
+}
+
 void BandPool::workerLoop() {
-    uint64_t seen = 0;
+    uint64_t seen = 0, seenSoon = 0;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || job_ != seen; });
+            wake_.wait(lock, [&] { return stopping_ || job_ != seen || soon_ != seenSoon; });
             if (stopping_) return;
+            seenSoon = soon_;
+        }
+        // Told that work is coming: wait for it awake a little while (a frame's draws are worked
+        // out in well under that), then sleep again.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
+        for (int spin = 0; job_ == seen; ++spin) {
+            pause();
+            if (spin % 256 == 0 && std::chrono::steady_clock::now() >= until) break;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (job_ == seen) continue;
             seen = job_;
+            // A job whose bands are all taken is left alone: its caller may be returning.
+            if (!work_ || nextBand_ >= bands_) continue;
+            ++active_;
         }
         runBands();
         std::lock_guard<std::mutex> lock(mutex_);
-        if (--busy_ == 0) done_.notify_one();
+        if (--active_ == 0 && doneBands_ == bands_) done_.notify_all();
     }
 }
 

@@ -32,6 +32,9 @@ public:
     // Calls work(y0, y1) for consecutive bands of at most bandRows rows covering 0..rows, and
     // returns when all have been done. Bands run concurrently and in any order; one call at a time.
     void run(int rows, int bandRows, const std::function<void(int, int)>& work);
+    // Work is coming soon (a frame is being worked out): the threads wake now and wait a moment
+    // for it awake, so that run() does not wait for them to be woken.
+    void wakeUp();
 
 private:
     void workerLoop();
@@ -40,13 +43,13 @@ private:
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    uint64_t job_ = 0;  // counts the calls of run(), so that workers see a new one
+    std::atomic<uint64_t> job_{0};  // counts the calls of run(), so that workers see a new one
+    uint64_t soon_ = 0;             // counts the calls of wakeUp()
     bool stopping_ = false;
-    int busy_ = 0;  // workers still in the current job
-    // the current job
+    // the current job: the caller returns once every band is done and no worker is still in it
     const std::function<void(int, int)>* work_ = nullptr;
-    int rows_ = 0, bandRows_ = 1;
-    std::atomic<int> nextBand_{0};
+    int rows_ = 0, bandRows_ = 1, bands_ = 0, active_ = 0;
+    std::atomic<int> nextBand_{0}, doneBands_{0};
 };
 
 }  // namespace engine

@@ -23,16 +23,14 @@ Compositor::Compositor(Size frame, BandPool* pool)
 Compositor::~Compositor() = default;
 
 void Compositor::renderFrame(Scene& scene) {
+    BandPool& pool = pool_ ? *pool_ : BandPool::shared();
+    pool.wakeUp();  // the threads get going while the draws are worked out
     draws_->clear();
     Canvas canvas(*frame_, draws_.get());
     canvas.clear({0, 0, 0, 255});
     scene.visit(canvas, Affine::identity(), DrawState{});
     const DrawTarget target{frame_->pixels(), frame_->width(), frame_->height()};
-    BandPool& pool = pool_ ? *pool_ : BandPool::shared();
-    if (pool.threads() == 1)
-        draws_->play(target, 0, target.height);
-    else
-        pool.run(target.height, kBandRows, [&](int y0, int y1) { draws_->play(target, y0, y1); });
+    draws_->playInBands(target, pool, kBandRows);
     draws_->clear();
     ++rendered_;
 }

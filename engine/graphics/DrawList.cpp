@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/graphics/Bands.h"
+
 namespace engine {
 
 namespace {
@@ -89,13 +91,38 @@ void Draw::play(const DrawTarget& target, int bandY0, int bandY1, pixman_image_t
     pixman_image_composite32(PIXMAN_OP_ADD, result.p, shape.p, band, 0, 0, 0, 0, x0, dy, w, h);
 }
 
-void DrawList::play(const DrawTarget& target, int y0, int y1) const {
+void DrawList::playBand(const DrawTarget& target, int y0, int y1, const std::vector<uint32_t>* only) const {
     if (y0 >= y1 || draws_.empty()) return;
     ImageRef band;
-    for (const Draw& d : draws_) {
+    auto playOne = [&](const Draw& d) {
         if (d.kind == Draw::Kind::Composite && !band.p) band.p = bandImage(target, y0, y1);
         d.play(target, y0, y1, band.p);
+    };
+    if (only)
+        for (uint32_t i : *only) playOne(draws_[i]);
+    else
+        for (const Draw& d : draws_) playOne(d);
+}
+
+void DrawList::play(const DrawTarget& target, int y0, int y1) const { playBand(target, y0, y1, nullptr); }
+
+void DrawList::playInBands(const DrawTarget& target, BandPool& pool, int bandRows) const {
+    if (draws_.empty()) return;
+    int top = target.height, bottom = 0;
+    for (const Draw& d : draws_) top = std::min(top, d.y0), bottom = std::max(bottom, d.y1);
+    top = std::max(top, 0), bottom = std::min(bottom, target.height);
+    if (top >= bottom) return;
+    if (pool.threads() == 1) return play(target, top, bottom);
+    // Each band's draws, in order.
+    const int bands = (bottom - top + bandRows - 1) / bandRows;
+    std::vector<std::vector<uint32_t>> reaching(static_cast<size_t>(bands));
+    for (uint32_t i = 0; i < draws_.size(); ++i) {
+        const Draw& d = draws_[i];
+        if (d.y0 >= d.y1) continue;
+        const int first = std::max(0, (d.y0 - top) / bandRows), last = std::min(bands - 1, (d.y1 - 1 - top) / bandRows);
+        for (int b = first; b <= last; ++b) reaching[size_t(b)].push_back(i);
     }
+    pool.run(bottom - top, bandRows, [&](int y0, int y1) { playBand(target, top + y0, top + y1, &reaching[size_t(y0 / bandRows)]); });
 }
 
 }  // namespace engine

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class BandPool;
+
 // The pixels a list draws into: a texture's, taken once on the thread that owns it.
 struct DrawTarget {
     uint32_t* pixels;
@@ -70,8 +72,13 @@ public:
 
     // Carries out every draw, in order, on rows y0..y1 of the target.
     void play(const DrawTarget& target, int y0, int y1) const;
+    // Carries out every draw on all the rows it touches, in bands of `bandRows` rows that the pool's
+    // threads share; each band goes through just the draws that reach it.
+    void playInBands(const DrawTarget& target, BandPool& pool, int bandRows) const;
 
 private:
+    void playBand(const DrawTarget& target, int y0, int y1, const std::vector<uint32_t>* only) const;
+
     std::vector<Draw> draws_;
 };
 

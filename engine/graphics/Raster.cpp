@@ -292,6 +292,12 @@ struct V {
         for (int k = 0; k < 4; ++k) out[k] = m[k] ? base[i[k]] : 0;
         return load(out);
     }
+    // gather() with every lane's index valid.
+    static T gatherAll(const int32_t* base, T index) {
+        alignas(16) int32_t i[4];
+        store(i, index);
+        return _mm_setr_epi32(base[i[0]], base[i[1]], base[i[2]], base[i[3]]);
+    }
     // base[index] and base[index + 1] in each lane.
     static void gatherPairs(const int32_t* base, T index, T& first, T& second) {
         alignas(16) int32_t i[4];
@@ -353,6 +359,7 @@ struct V {
     static T gather(const int32_t* base, T index, T mask) {
         return _mm256_mask_i32gather_epi32(zero(), base, index, mask, 4);
     }
+    static T gatherAll(const int32_t* base, T index) { return _mm256_i32gather_epi32(base, index, 4); }
     // base[index] and base[index + 1] in each lane: four pairs a gather.
     static void gatherPairs(const int32_t* base, T index, T& first, T& second) {
         auto* pairs = reinterpret_cast<const long long*>(base);

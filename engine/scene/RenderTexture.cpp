@@ -42,11 +42,8 @@ struct RenderTexture::Batch final : PendingDraws {
     void finish() override {
         if (list.empty()) return;
         unmark();
-        int top = surface.height(), bottom = 0;
-        for (const Draw& d : list.draws()) top = std::min(top, d.y0), bottom = std::max(bottom, d.y1);
-        const DrawTarget target{surface.pixels(), surface.width(), surface.height()};
-        // Bands of rows: a stroke of stamps shares out well among the threads.
-        BandPool::shared().run(bottom - top, 32, [&](int y0, int y1) { list.play(target, top + y0, top + y1); });
+        // In bands of rows: a stroke of stamps shares out well among the threads.
+        list.playInBands({surface.pixels(), surface.width(), surface.height()}, BandPool::shared(), 32);
         list.clear();
     }
     void drop() {
@@ -73,7 +70,10 @@ std::unique_ptr<RenderTexture> RenderTexture::create(int width, int height) {
 }
 
 void RenderTexture::begin() {
-    if (!drawing_) canvas_.record(&batch_->list, batch_.get());
+    if (!drawing_) {
+        BandPool::shared().wakeUp();  // the threads get going while the draws are worked out
+        canvas_.record(&batch_->list, batch_.get());
+    }
     drawing_ = true;
 }
 
