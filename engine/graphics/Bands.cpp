@@ -1,21 +1,10 @@
 #include "engine/graphics/Bands.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 
 namespace engine {
 
-namespace {
-// A moment's rest in a wait loop, easy on the core and its twin.
-inline void pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-}  // namespace
 
 BandPool::BandPool(int threads) {
     for (int i = 1; i < std::max(1, threads); ++i) workers_.emplace_back([this] { workerLoop(); });
@@ -75,34 +64,13 @@ void BandPool::run(int rows, int bandRows, const std::function<void(int, int)>& 
     work_ = nullptr;
 }
 
-void BandPool::wakeUp() {
-    if (workers_.empty()) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ++soon_;
-    }
-    wake_.notify_all();
-}
-
 void BandPool::workerLoop() {
-    uint64_t seen = 0, seenSoon = 0;
+    uint64_t seen = 0;
     for (;;) {
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || job_ != seen || soon_ != seenSoon; });
+            wake_.wait(lock, [&] { return stopping_ || job_ != seen; });
             if (stopping_) return;
-            seenSoon = soon_;
-        }
-        // Told that work is coming: wait for it awake a little while (a frame's draws are worked
-        // out in well under that), then sleep again.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
-        for (int spin = 0; job_ == seen; ++spin) {
-            pause();
-            if (spin % 256 == 0 && std::chrono::steady_clock::now() >= until) break;
-        }
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (job_ == seen) continue;
             seen = job_;
             // A job whose bands are all taken is left alone: its caller may be returning.
             if (!work_ || nextBand_ >= bands_) continue;

@@ -32,9 +32,7 @@ public:
     // Calls work(y0, y1) for consecutive bands of at most bandRows rows covering 0..rows, and
     // returns when all have been done. Bands run concurrently and in any order; one call at a time.
     void run(int rows, int bandRows, const std::function<void(int, int)>& work);
-    // Work is coming soon (a frame is being worked out): the threads wake now and wait a moment
-    // for it awake, so that run() does not wait for them to be woken.
-    void wakeUp();
+
 
 private:
     void workerLoop();
@@ -44,7 +42,6 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::atomic<uint64_t> job_{0};  // counts the calls of run(), so that workers see a new one
-    uint64_t soon_ = 0;             // counts the calls of wakeUp()
     bool stopping_ = false;
     // the current job: the caller returns once every band is done and no worker is still in it
     const std::function<void(int, int)>* work_ = nullptr;

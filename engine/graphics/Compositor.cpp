@@ -9,12 +9,6 @@
 
 namespace engine {
 
-namespace {
-// Rows a band holds: small enough for the threads to share a frame evenly, large enough that setting
-// up each draw again for each band costs little.
-constexpr int kBandRows = 32;
-}  // namespace
-
 Compositor::Compositor(Size frame, BandPool* pool)
     : frame_(Texture::create(int(std::lround(frame.width)), int(std::lround(frame.height)))),
       pool_(pool),
@@ -23,14 +17,12 @@ Compositor::Compositor(Size frame, BandPool* pool)
 Compositor::~Compositor() = default;
 
 void Compositor::renderFrame(Scene& scene) {
-    BandPool& pool = pool_ ? *pool_ : BandPool::shared();
-    pool.wakeUp();  // the threads get going while the draws are worked out
     draws_->clear();
     Canvas canvas(*frame_, draws_.get());
     canvas.clear({0, 0, 0, 255});
     scene.visit(canvas, Affine::identity(), DrawState{});
     const DrawTarget target{frame_->pixels(), frame_->width(), frame_->height()};
-    draws_->playInBands(target, pool, kBandRows);
+    draws_->playInBands(target, pool_ ? *pool_ : BandPool::shared());
     draws_->clear();
     ++rendered_;
 }

@@ -106,14 +106,24 @@ void DrawList::playBand(const DrawTarget& target, int y0, int y1, const std::vec
 
 void DrawList::play(const DrawTarget& target, int y0, int y1) const { playBand(target, y0, y1, nullptr); }
 
-void DrawList::playInBands(const DrawTarget& target, BandPool& pool, int bandRows) const {
+double DrawList::estimatedMicroseconds() const {
+    // Measured on the development machine: about half a nanosecond for each pixel of a draw's box
+    // (square draws cost less a pixel, turned ones more, but skip their clear corners) and a third
+    // of a microsecond of setting up each draw.
+    double pixels = 0;
+    for (const Draw& d : draws_) pixels += double(std::max(0, d.x1 - d.x0)) * std::max(0, d.y1 - d.y0);
+    return pixels * 0.5e-3 + double(draws_.size()) * 0.3;
+}
+
+void DrawList::playInBands(const DrawTarget& target, BandPool& pool) const {
     if (draws_.empty()) return;
     int top = target.height, bottom = 0;
     for (const Draw& d : draws_) top = std::min(top, d.y0), bottom = std::max(bottom, d.y1);
     top = std::max(top, 0), bottom = std::min(bottom, target.height);
     if (top >= bottom) return;
-    if (pool.threads() == 1) return play(target, top, bottom);
+    if (pool.threads() == 1 || estimatedMicroseconds() < kWorthThreadsMicroseconds) return play(target, top, bottom);
     // Each band's draws, in order.
+    const int bandRows = std::max(16, (bottom - top + 3 * pool.threads() - 1) / (3 * pool.threads()));
     const int bands = (bottom - top + bandRows - 1) / bandRows;
     std::vector<std::vector<uint32_t>> reaching(static_cast<size_t>(bands));
     for (uint32_t i = 0; i < draws_.size(); ++i) {

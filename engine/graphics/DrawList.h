@@ -72,9 +72,15 @@ public:
 
     // Carries out every draw, in order, on rows y0..y1 of the target.
     void play(const DrawTarget& target, int y0, int y1) const;
-    // Carries out every draw on all the rows it touches, in bands of `bandRows` rows that the pool's
-    // threads share; each band goes through just the draws that reach it.
-    void playInBands(const DrawTarget& target, BandPool& pool, int bandRows) const;
+    // Carries out every draw on all the rows it touches, in bands that the pool's threads share
+    // (three for each thread, so that they finish together), each band going through just the draws
+    // that reach it. A list whose work is small is played in one pass on the caller: waking threads
+    // would cost more processor time than it saves.
+    void playInBands(const DrawTarget& target, BandPool& pool) const;
+    // Roughly how long one thread takes to play the list, in microseconds; from how much a list is
+    // played in bands.
+    double estimatedMicroseconds() const;
+    static constexpr double kWorthThreadsMicroseconds = 1500;
 
 private:
     void playBand(const DrawTarget& target, int y0, int y1, const std::vector<uint32_t>* only) const;

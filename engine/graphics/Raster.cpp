@@ -277,6 +277,8 @@ struct V {
     static T packus16(T a, T b) { return _mm_packus_epi16(a, b); }
     static T unpacklo8(T a, T b) { return _mm_unpacklo_epi8(a, b); }
     static T unpackhi8(T a, T b) { return _mm_unpackhi_epi8(a, b); }
+    static T unpacklo32(T a, T b) { return _mm_unpacklo_epi32(a, b); }
+    static T unpackhi32(T a, T b) { return _mm_unpackhi_epi32(a, b); }
     static T cmpeq32(T a, T b) { return _mm_cmpeq_epi32(a, b); }
     static T cmpgt32(T a, T b) { return _mm_cmpgt_epi32(a, b); }
     static T select(T mask, T ifSet, T ifClear) { return or_(and_(mask, ifSet), _mm_andnot_si128(mask, ifClear)); }
@@ -348,6 +350,8 @@ struct V {
     static T packus16(T a, T b) { return _mm256_packus_epi16(a, b); }
     static T unpacklo8(T a, T b) { return _mm256_unpacklo_epi8(a, b); }
     static T unpackhi8(T a, T b) { return _mm256_unpackhi_epi8(a, b); }
+    static T unpacklo32(T a, T b) { return _mm256_unpacklo_epi32(a, b); }
+    static T unpackhi32(T a, T b) { return _mm256_unpackhi_epi32(a, b); }
     static T cmpeq32(T a, T b) { return _mm256_cmpeq_epi32(a, b); }
     static T cmpgt32(T a, T b) { return _mm256_cmpgt_epi32(a, b); }
     static T select(T mask, T ifSet, T ifClear) { return _mm256_blendv_epi8(ifClear, ifSet, mask); }
@@ -385,6 +389,7 @@ struct Loops {
     void (*lerpSpan)(uint32_t*, const uint32_t*, const uint32_t*, int, uint32_t);
     void (*overSpan)(uint32_t*, const uint32_t*, int, const Factors&);
     void (*lerpOverSpan)(uint32_t*, const uint32_t*, const uint32_t*, int, uint32_t, const Factors&);
+    void (*pairLerpOverSpan)(uint32_t*, const uint32_t*, const int32_t*, const int32_t*, int, const Factors&);
     void (*sampled[3][3])(const AffineDraw&, const Factors&);  // [op][source]
     void (*erase)(const AffineDraw&);
 };
@@ -392,7 +397,7 @@ struct Loops {
 #ifdef VELMORA_X86_LOOPS
 #define VELMORA_LOOPS(ns)                                                                            \
     Loops {                                                                                          \
-        #ns, ns::lerpSpan, ns::overSpan, ns::lerpOverSpan,                                           \
+        #ns, ns::lerpSpan, ns::overSpan, ns::lerpOverSpan, ns::pairLerpOverSpan,                     \
             {{ns::sampled<Op::Over, Source::Clipped>, ns::sampled<Op::Over, Source::Padded>,           \
               ns::sampled<Op::Over, Source::Bordered>},                                              \
              {ns::sampled<Op::OutReverse, Source::Clipped>, ns::sampled<Op::OutReverse, Source::Padded>, \
@@ -411,7 +416,7 @@ const Loops& loops() {
         if (__builtin_cpu_supports("avx2") && !std::getenv("VELMORA_NO_AVX2")) return VELMORA_LOOPS(avx2);
         return VELMORA_LOOPS(sse2);
 #else
-        return Loops{"scalar", nullptr, nullptr, nullptr, {}, nullptr};
+        return Loops{"scalar", nullptr, nullptr, nullptr, nullptr, {}, nullptr};
 #endif
     }();
     return chosen;
@@ -433,6 +438,13 @@ void lerpOverSpans(uint32_t* dst, const uint32_t* a, const uint32_t* b, int n, u
     for (int k = 0; k < n; ++k) overPixel(dst[k], lerp7(a[k], b[k], w), f);
 }
 
+// overSpans of lerp7(src[left[k]], src[left[k] + 1], weight[k]).
+void pairLerpOverSpans(uint32_t* dst, const uint32_t* src, const int32_t* left, const int32_t* weight, int n,
+                       const Factors& f) {
+    if (loops().pairLerpOverSpan) return loops().pairLerpOverSpan(dst, src, left, weight, n, f);
+    for (int k = 0; k < n; ++k) overPixel(dst[k], lerp7(src[left[k]], src[left[k] + 1], uint32_t(weight[k])), f);
+}
+
 // 32-bit lanes hold 16.16 positions, which stay within a texel or two of the picture along each row's
 // span (the lanes past a row's end a few texels more), and texel rows and columns in 16-bit halves.
 bool lanesHoldPositions(const AffineDraw& d) {
@@ -450,9 +462,8 @@ bool lanesHoldPositions(const AffineDraw& d) {
 
 // Buffers a thread reuses from draw to draw.
 struct Scratch {
-    std::vector<int> left;
-    std::vector<uint8_t> weight;
-    std::vector<uint32_t> column, row;
+    std::vector<int32_t> left, weight;
+    std::vector<uint32_t> column;
 };
 Scratch& scratch() {
     thread_local Scratch s;
@@ -465,9 +476,6 @@ void overScaled(const AffineDraw& d, const Factors& f) {
     // and the weight of the right one.
     const int64_t du = toFixed(d.m[0][0]);
     const int64_t u0 = toFixed(d.m[0][0] * (d.x0 + 0.5) + d.m[0][2] - 0.5);
-    const int first = int(std::clamp<int64_t>(u0 >> 16, 0, w - 1));
-    const int last = int(std::clamp<int64_t>((u0 + du * (n - 1)) >> 16, 0, w - 1));
-    const int cMin = std::min(first, last), cMax = std::min(w - 1, std::max(first, last) + 1);
     // One texel a pixel: inside the picture the row is the blended row shifted by a fixed fraction;
     // beyond its edges (pad) the edge texel.
     const bool unitStep = du == 65536;
@@ -475,16 +483,20 @@ void overScaled(const AffineDraw& d, const Factors& f) {
     const int64_t iu0 = pairOf(u0, wx);
     const int inFrom = int(std::clamp<int64_t>(-iu0, 0, n)), inTo = int(std::clamp<int64_t>(w - 1 - iu0, inFrom, n));
     Scratch& s = scratch();
-    s.column.resize(size_t(cMax - cMin) + 1);
+    s.column.resize(size_t(w));
+    uint32_t* column = s.column.data();  // texels blended down the rows, by column
     if (!unitStep) {
-        s.left.resize(size_t(n)), s.weight.resize(size_t(n)), s.row.resize(size_t(n));
+        // Per target column the pair of texels it blends and the weight of the right one: the edge
+        // texel where the pad reaches beyond the picture, as a pair whose weight is all on it (so
+        // every pair lies inside the picture). A picture one texel wide has no pairs.
+        s.left.resize(size_t(n)), s.weight.resize(size_t(n));
         int64_t u = u0;
         for (int k = 0; k < n; ++k, u += du) {
             uint32_t fw;
             int64_t iu = pairOf(u, fw);
             if (iu < 0) iu = 0, fw = 0;
-            if (iu >= w - 1) iu = w - 1, fw = 0;
-            s.left[size_t(k)] = int(iu) - cMin, s.weight[size_t(k)] = uint8_t(fw);
+            if (iu >= w - 1) iu = std::max(w - 2, 0), fw = w > 1 ? 128 : 0;
+            s.left[size_t(k)] = int32_t(iu), s.weight[size_t(k)] = int32_t(fw);
         }
     }
     for (int y = d.y0; y < d.y1; ++y) {
@@ -508,29 +520,28 @@ void overScaled(const AffineDraw& d, const Factors& f) {
         // The texel `c` blended down the rows.
         auto blendedAt = [&](int c) { return wy ? lerp7(top[c], bottom[c], wy) : top[c]; };
         if (!unitStep) {
+            if (w == 1) {
+                for (int k = 0; k < n; ++k) overPixel(out[k], blendedAt(0), f);
+                continue;
+            }
             // The target columns whose pairs reach a visible texel (the table is monotonic).
-            const int* left = s.left.data();
+            const int32_t* left = s.left.data();
             int kLo, kHi;
             if (du >= 0) {
-                kLo = int(std::lower_bound(left, left + n, a - 1 - cMin) - left);
-                kHi = int(std::upper_bound(left, left + n, b - cMin) - left);
+                kLo = int(std::lower_bound(left, left + n, a - 1) - left);
+                kHi = int(std::upper_bound(left, left + n, b) - left);
             } else {
-                kLo = int(std::lower_bound(left, left + n, b - cMin, std::greater<>()) - left);
-                kHi = int(std::upper_bound(left, left + n, a - 1 - cMin, std::greater<>()) - left);
+                kLo = int(std::lower_bound(left, left + n, b, std::greater<>()) - left);
+                kHi = int(std::upper_bound(left, left + n, a - 1, std::greater<>()) - left);
             }
             if (kLo >= kHi) continue;
-            const int c0 = std::min(left[kLo], left[kHi - 1]), c1 = std::min(cMax - cMin, std::max(left[kLo], left[kHi - 1]) + 1);
-            const uint32_t* blended = top + cMin;
+            const int c0 = std::min(left[kLo], left[kHi - 1]), c1 = std::max(left[kLo], left[kHi - 1]) + 1;
+            const uint32_t* blended = top;
             if (wy) {
-                lerpSpans(s.column.data() + c0, top + cMin + c0, bottom + cMin + c0, c1 - c0 + 1, wy);
-                blended = s.column.data();
+                lerpSpans(column + c0, top + c0, bottom + c0, c1 - c0 + 1, wy);
+                blended = column;
             }
-            for (int k = kLo; k < kHi; ++k) {
-                const uint32_t* t = blended + left[size_t(k)];
-                const uint32_t fw = s.weight[size_t(k)];
-                s.row[size_t(k)] = fw ? lerp7(t[0], t[1], fw) : t[0];
-            }
-            overSpans(out + kLo, s.row.data() + kLo, kHi - kLo, f);
+            pairLerpOverSpans(out + kLo, blended, left + kLo, s.weight.data() + kLo, kHi - kLo, f);
             continue;
         }
         // One texel a pixel: column k blends texels iu0 + k and iu0 + k + 1 inside the picture, and
@@ -550,9 +561,8 @@ void overScaled(const AffineDraw& d, const Factors& f) {
             } else if (!wy) {
                 lerpOverSpans(out + i0, top + c, top + c + 1, m, wx, f);
             } else {
-                uint32_t* col = s.column.data() - cMin;  // indexed by texel
-                lerpSpans(col + c, top + c, bottom + c, m + 1, wy);
-                lerpOverSpans(out + i0, col + c, col + c + 1, m, wx, f);
+                lerpSpans(column + c, top + c, bottom + c, m + 1, wy);
+                lerpOverSpans(out + i0, column + c, column + c + 1, m, wx, f);
             }
         }
         for (int k = std::max(kLo, inTo); k < kHi; ++k) overPixel(out[k], blendedAt(w - 1), f);
@@ -595,6 +605,13 @@ void drawAffine(const AffineDraw& d) {
         case Op::OutReverse: sampledScalarOp<Op::OutReverse>(d, f); break;
         case Op::Add: sampledScalarOp<Op::Add>(d, f); break;
     }
+}
+
+void stretch(const uint32_t* src, int w, int h, uint32_t* dst, int dw, int dh, int dstStride) {
+    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
+    AffineDraw d{src, w, h, w, dst, dstStride, {{double(w) / dw, 0, 0}, {0, double(h) / dh, 0}}, 0, 0, dw, dh};
+    d.pad = true;
+    drawAffine(d);
 }
 
 const char* loopsInUse() { return loops().name; }

@@ -43,7 +43,7 @@ struct RenderTexture::Batch final : PendingDraws {
         if (list.empty()) return;
         unmark();
         // In bands of rows: a stroke of stamps shares out well among the threads.
-        list.playInBands({surface.pixels(), surface.width(), surface.height()}, BandPool::shared(), 32);
+        list.playInBands({surface.pixels(), surface.width(), surface.height()}, BandPool::shared());
         list.clear();
     }
     void drop() {
@@ -70,10 +70,7 @@ std::unique_ptr<RenderTexture> RenderTexture::create(int width, int height) {
 }
 
 void RenderTexture::begin() {
-    if (!drawing_) {
-        BandPool::shared().wakeUp();  // the threads get going while the draws are worked out
-        canvas_.record(&batch_->list, batch_.get());
-    }
+    if (!drawing_) canvas_.record(&batch_->list, batch_.get());
     drawing_ = true;
 }
 

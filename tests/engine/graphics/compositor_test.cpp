@@ -38,6 +38,12 @@ struct CompositorTest : GraphicsFixture {
         layer->setScaleY(0.8f);
         auto* bg = addSprite(quadrants(768, 1024), {384, 512}, layer);
         bg->setScaleY(1.26f);
+        // Enough over it that the frame is worth drawing on several threads.
+        for (float scale : {1.1f, 0.93f, 1.02f}) {
+            auto* veil = addSprite(quadrants(768, 1024), {384.3f, 511.6f}, layer);
+            veil->setScale(scale);
+            veil->setOpacity(90);
+        }
         auto pic = disc(90, 70);
         struct Item {
             Vec2 at;
@@ -96,6 +102,7 @@ TEST_F(CompositorTest, BandsGiveThePixelsOfOnePass) {
     Canvas recorder(*target, &list);
     recorder.clear({0, 0, 0, 255});
     scene->visit(recorder, Affine::identity(), DrawState{});
+    EXPECT_GT(list.estimatedMicroseconds(), DrawList::kWorthThreadsMicroseconds) << "the threads drew the frame";
     const DrawTarget t{target->pixels(), 768, 1024};
     for (int y0 = 1024 / 7 * 7; y0 >= 0; y0 -= 7) list.play(t, y0, std::min(1024, y0 + 7));
     EXPECT_EQ(differingPixels(single.frame(), *target), 0) << "bands of seven rows";
