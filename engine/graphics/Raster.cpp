@@ -607,13 +607,6 @@ void drawAffine(const AffineDraw& d) {
     }
 }
 
-void stretch(const uint32_t* src, int w, int h, uint32_t* dst, int dw, int dh, int dstStride) {
-    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
-    AffineDraw d{src, w, h, w, dst, dstStride, {{double(w) / dw, 0, 0}, {0, double(h) / dh, 0}}, 0, 0, dw, dh};
-    d.pad = true;
-    drawAffine(d);
-}
-
 const char* loopsInUse() { return loops().name; }
 
 }  // namespace engine::raster

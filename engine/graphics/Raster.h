@@ -48,10 +48,6 @@ struct AffineDraw {
 // out on its own, so drawing a band of rows gives exactly the pixels the whole draw gives there.
 void drawAffine(const AffineDraw& d);
 
-// The picture `src` (w x h, rows w pixels apart) stretched over all of `dst` (dw x dh, rows dstStride
-// pixels apart) with bilinear filtering and padded edges, over what `dst` holds: the window's frame.
-void stretch(const uint32_t* src, int w, int h, uint32_t* dst, int dw, int dh, int dstStride);
-
 // The inner loops in use: "avx2", or "sse2" / "scalar" (the portable ones).
 const char* loopsInUse();
 

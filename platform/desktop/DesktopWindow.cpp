@@ -12,7 +12,6 @@
 
 #include "engine/app/Engine.h"
 #include "engine/graphics/Compositor.h"
-#include "engine/graphics/Raster.h"
 
 namespace velmora {
 
@@ -238,17 +237,24 @@ void DesktopWindow::presentToSurface() {
     if (frame.empty() || (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0)) return;
     const Uint32 layout = surface_->format->format;
     if (layout == SDL_PIXELFORMAT_ARGB8888 || layout == SDL_PIXELFORMAT_RGB888) {
-        // The frame's own word layout: copied as it is, or stretched with the compositor's own
-        // bilinear loops over black (where a frame has any transparency, it shows over black).
-        auto* to = static_cast<uint32_t*>(surface_->pixels);
-        const int stride = surface_->pitch / 4;
-        if (surface_->w == frame.width() && surface_->h == frame.height()) {
-            for (int y = 0; y < frame.height(); ++y)
-                std::memcpy(to + size_t(y) * stride, frame.pixels() + size_t(y) * frame.width(), size_t(frame.width()) * 4);
-        } else {
-            pixman_fill(to, stride, 32, 0, 0, surface_->w, surface_->h, 0xff000000u);
-            engine::raster::stretch(frame.pixels(), frame.width(), frame.height(), to, surface_->w, surface_->h, stride);
+        // The frame's own word layout: pixman copies it, or stretches it with bilinear filtering
+        // (its own loops for that are quicker than ours, which a frame of the window's size needs).
+        pixman_image_t* to = pixman_image_create_bits(layout == SDL_PIXELFORMAT_ARGB8888 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
+                                                      surface_->w, surface_->h, static_cast<uint32_t*>(surface_->pixels),
+                                                      surface_->pitch);
+        pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, frame.width(), frame.height(),
+                                                        const_cast<uint32_t*>(frame.pixels()), frame.width() * 4);
+        if (surface_->w != frame.width() || surface_->h != frame.height()) {
+            pixman_transform_t scale;
+            pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(frame.width()) / surface_->w),
+                                        pixman_double_to_fixed(double(frame.height()) / surface_->h));
+            pixman_image_set_transform(from, &scale);
+            pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
         }
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, surface_->w, surface_->h);
+        pixman_image_unref(from);
+        pixman_image_unref(to);
     } else if (SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.pixels()), frame.width(),
                                                                       frame.height(), 32, frame.width() * 4,
                                                                       SDL_PIXELFORMAT_ARGB8888)) {
