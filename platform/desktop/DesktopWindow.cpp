@@ -185,7 +185,8 @@ void DesktopWindow::handleEvents() {
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
-                    case SDL_WINDOWEVENT_SIZE_CHANGED: surface_ = nullptr; break;  // fetched again
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_EXPOSED: surface_ = nullptr; break;  // fetched and filled again
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_FOCUS_LOST: setBackground(true); break;
                     case SDL_WINDOWEVENT_RESTORED:
@@ -231,42 +232,74 @@ void DesktopWindow::show() {
 }
 
 void DesktopWindow::presentToSurface() {
-    if (!surface_) surface_ = SDL_GetWindowSurface(window_);
+    if (!surface_) {
+        surface_ = SDL_GetWindowSurface(window_);
+        shown_.clear();  // a new surface holds nothing yet
+    }
     if (!surface_) return;
     const engine::Texture& frame = compositor_->frame();
-    if (frame.empty() || (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0)) return;
+    if (frame.empty()) return;
+    const int fw = frame.width(), fh = frame.height(), sw = surface_->w, sh = surface_->h;
+    // Only what changed since the frame shown last is put on the surface, which keeps the rest: in
+    // bands of rows, the rows and columns that differ, widened by the reach of the filter.
+    std::vector<SDL_Rect> parts;
+    const bool whole = shown_.size() != size_t(fw) * fh;
+    shown_.resize(size_t(fw) * fh);
+    constexpr int kBand = 32;
+    for (int band = 0; band < fh; band += kBand) {
+        int x0 = fw, y0 = fh, x1 = 0, y1 = 0;
+        for (int y = band; y < std::min(fh, band + kBand); ++y) {
+            const uint32_t* now = frame.pixels() + size_t(y) * fw;
+            uint32_t* before = shown_.data() + size_t(y) * fw;
+            if (!whole && std::memcmp(now, before, size_t(fw) * 4) == 0) continue;
+            int a = 0, b = fw;
+            if (!whole) {
+                while (now[a] == before[a]) ++a;
+                while (now[b - 1] == before[b - 1]) --b;
+            }
+            std::memcpy(before + a, now + a, size_t(b - a) * 4);
+            x0 = std::min(x0, a), x1 = std::max(x1, b), y0 = std::min(y0, y), y1 = y + 1;
+        }
+        if (x0 >= x1) continue;
+        // The part of the surface those pixels reach (a sample blends pixels less than one away;
+        // two to spare).
+        SDL_Rect part{std::max(0, int(std::floor((x0 - 2.0) * sw / fw))), std::max(0, int(std::floor((y0 - 2.0) * sh / fh))), 0, 0};
+        part.w = std::min(sw, int(std::ceil((x1 + 2.0) * sw / fw))) - part.x;
+        part.h = std::min(sh, int(std::ceil((y1 + 2.0) * sh / fh))) - part.y;
+        parts.push_back(part);
+    }
+    if (parts.empty()) return;  // the same frame again
+    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
     const Uint32 layout = surface_->format->format;
     if (layout == SDL_PIXELFORMAT_ARGB8888 || layout == SDL_PIXELFORMAT_RGB888) {
-        // The frame's own word layout: pixman copies it, or stretches it with bilinear filtering
-        // (its own loops for that are quicker than ours, which a frame of the window's size needs).
+        // The frame's own word layout: pixman copies it, or stretches it with bilinear filtering.
         pixman_image_t* to = pixman_image_create_bits(layout == SDL_PIXELFORMAT_ARGB8888 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
-                                                      surface_->w, surface_->h, static_cast<uint32_t*>(surface_->pixels),
-                                                      surface_->pitch);
-        pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, frame.width(), frame.height(),
-                                                        const_cast<uint32_t*>(frame.pixels()), frame.width() * 4);
-        if (surface_->w != frame.width() || surface_->h != frame.height()) {
+                                                      sw, sh, static_cast<uint32_t*>(surface_->pixels), surface_->pitch);
+        pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, fw, fh, const_cast<uint32_t*>(frame.pixels()), fw * 4);
+        if (sw != fw || sh != fh) {
             pixman_transform_t scale;
-            pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(frame.width()) / surface_->w),
-                                        pixman_double_to_fixed(double(frame.height()) / surface_->h));
+            pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(fw) / sw), pixman_double_to_fixed(double(fh) / sh));
             pixman_image_set_transform(from, &scale);
             pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
             pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
         }
-        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, surface_->w, surface_->h);
+        // Each surface pixel from its own place in the frame, so parts match the whole.
+        for (const SDL_Rect& part : parts)
+            pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, part.x, part.y, 0, 0, part.x, part.y, part.w, part.h);
         pixman_image_unref(from);
         pixman_image_unref(to);
-    } else if (SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.pixels()), frame.width(),
-                                                                      frame.height(), 32, frame.width() * 4,
-                                                                      SDL_PIXELFORMAT_ARGB8888)) {
-        // Another layout: SDL converts as it stretches.
         if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+    } else {
+        // Another layout: SDL converts as it stretches, the whole frame.
+        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.pixels()), fw, fh, 32, fw * 4,
+                                                               SDL_PIXELFORMAT_ARGB8888);
+        if (!from) return;
         SDL_BlitScaled(from, nullptr, surface_, nullptr);
         SDL_FreeSurface(from);
-        SDL_UpdateWindowSurface(window_);
-        return;
+        parts = {SDL_Rect{0, 0, sw, sh}};
     }
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    SDL_UpdateWindowSurface(window_);
+    SDL_UpdateWindowSurfaceRects(window_, parts.data(), int(parts.size()));
 }
 
 double DesktopWindow::keepPace() {

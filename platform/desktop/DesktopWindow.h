@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "platform/desktop/FrameTimes.h"
@@ -86,6 +87,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // the window's own, fetched again after a resize
+    std::vector<uint32_t> shown_;     // the frame last put on it, to find what changed
     Presenter presenter_ = Presenter::None;
     std::unique_ptr<FrameTimes> frameTimes_;
     std::string title_;
