@@ -1,5 +1,6 @@
 #include "engine/graphics/PictureStore.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "engine/graphics/Image.h"
@@ -14,11 +15,17 @@ std::atomic<PictureStore*> newCachesStore{nullptr};
 void PictureStore::setForNewCaches(PictureStore* store) { newCachesStore = store; }
 PictureStore* PictureStore::forNewCaches() { return newCachesStore; }
 
-PictureStore::~PictureStore() { stopWorker(); }
+PictureStore::~PictureStore() { stopWorkers(); }
 
 PictureStore& PictureStore::shared() {
     static PictureStore store(size_t(512) << 20);
     return store;
+}
+
+void PictureStore::setBudget(size_t budgetBytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    budget_ = budgetBytes;
+    while (bytes_ > budget_ && !uses_.empty()) dropLocked(kept_.find(uses_.back()));
 }
 
 bool PictureStore::stampOf(const std::filesystem::path& file, Stamp& stamp) {
@@ -76,23 +83,26 @@ size_t PictureStore::size() const {
     return kept_.size();
 }
 
-void PictureStore::decodeAhead(std::vector<std::filesystem::path> files) {
-    stopWorker();
+void PictureStore::decodeAhead(std::vector<std::filesystem::path> files, int threads) {
+    stopWorkers();
     stopping_ = false;
-    worker_ = std::thread([this, files = std::move(files)] { decodeAll(files); });
+    ahead_ = std::move(files);
+    next_ = 0;
+    for (int i = 0; i < std::max(1, threads); ++i) workers_.emplace_back([this] { decodeFrom(ahead_); });
 }
 
-void PictureStore::stopWorker() {
-    if (!worker_.joinable()) return;
+void PictureStore::stopWorkers() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
     }
-    worker_.join();
+    for (auto& w : workers_) w.join();
+    workers_.clear();
 }
 
-void PictureStore::decodeAll(const std::vector<std::filesystem::path>& files) {
-    for (const auto& file : files) {
+void PictureStore::decodeFrom(const std::vector<std::filesystem::path>& files) {
+    for (size_t i; (i = next_.fetch_add(1)) < files.size();) {
+        const auto& file = files[i];
         const std::string key = file.lexically_normal().string();
         Stamp stamp;
         if (!stampOf(file, stamp)) continue;

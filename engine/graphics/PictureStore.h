@@ -4,6 +4,7 @@
 // kept picture is served only while its file is unchanged (same size and time). Up to a budget of
 // pixel bytes; the least recently used go first. Thread-safe: one worker decodes ahead while the
 // main thread looks pictures up.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -24,8 +25,10 @@ public:
     PictureStore(const PictureStore&) = delete;
     PictureStore& operator=(const PictureStore&) = delete;
 
-    // The process's store (512 MB; the whole game's art is about 50 MB of pixels).
+    // The process's store (512 MB unless set otherwise).
     static PictureStore& shared();
+    // Changes the budget; what no longer fits goes, the least recently used first.
+    void setBudget(size_t budgetBytes);
     // The store texture caches made from now on keep their pictures in (none unless set), so that
     // every session a process runs shares one.
     static void setForNewCaches(PictureStore* store);
@@ -48,9 +51,9 @@ public:
     bool holds(const std::string& key, const TexturePtr& texture) const;
     size_t size() const;
 
-    // Decodes the files on a worker thread, as far as the budget goes without pushing out what was
-    // kept before. A new call replaces the list; files already kept are skipped.
-    void decodeAhead(std::vector<std::filesystem::path> files);
+    // Decodes the files, in order, on `threads` worker threads, as far as the budget goes without
+    // pushing out what was kept before. A new call replaces the list; files already kept are skipped.
+    void decodeAhead(std::vector<std::filesystem::path> files, int threads = 2);
 
 private:
     struct Kept {
@@ -60,15 +63,17 @@ private:
     };
     void dropLocked(std::unordered_map<std::string, Kept>::iterator it);
     void keepLocked(const std::string& key, const TexturePtr& texture, const Stamp& stamp);
-    void stopWorker();
-    void decodeAll(const std::vector<std::filesystem::path>& files);
+    void stopWorkers();
+    void decodeFrom(const std::vector<std::filesystem::path>& files);
 
     mutable std::mutex mutex_;
-    const size_t budget_;
+    size_t budget_;
     size_t bytes_ = 0;
     std::unordered_map<std::string, Kept> kept_;
     std::list<std::string> uses_;
-    std::thread worker_;
+    std::vector<std::filesystem::path> ahead_;  // what the workers decode
+    std::atomic<size_t> next_{0};               // the next of them to take
+    std::vector<std::thread> workers_;
     bool stopping_ = false;
 };
 

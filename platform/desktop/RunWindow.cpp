@@ -1,5 +1,7 @@
 // The game, or the demo, in a desktop window.
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -16,18 +18,35 @@ using namespace velmora;
 
 namespace {
 
-// Every picture of the asset folders, decoded ahead on the process's picture store's worker (which
-// every session's texture cache looks in), so that a scene change does not wait for its pictures.
+// The pixel bytes a PNG decodes to, from its header (a guess of 4 MB for anything else).
+uintmax_t decodedBytes(const std::filesystem::path& file) {
+    unsigned char head[24] = {};
+    std::ifstream in(file, std::ios::binary);
+    if (in.read(reinterpret_cast<char*>(head), 24) && head[1] == 'P' && head[2] == 'N' && head[3] == 'G') {
+        auto be32 = [&](int at) { return uintmax_t(head[at]) << 24 | uintmax_t(head[at + 1]) << 16 | uintmax_t(head[at + 2]) << 8 | head[at + 3]; };
+        return be32(16) * be32(20) * 4;
+    }
+    return uintmax_t(4) << 20;
+}
+
+// Every picture of the asset folders, decoded ahead into the process's picture store (which every
+// session's texture cache looks in), so that a scene change does not wait for its pictures. The
+// store is made large enough for all of them (the game's art is about 600 MB of pixels), up to 1 GB.
 void decodePicturesAhead(const engine::FileSearch& search) {
     std::vector<std::filesystem::path> files;
+    uintmax_t bytes = 0;
     for (const std::string& folder : search.searchFolders()) {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(search.assetRoot() / folder, ec)) {
             std::string ext = entry.path().extension().string();
-            if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") files.push_back(entry.path());
+            if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") continue;
+            files.push_back(entry.path());
+            bytes += decodedBytes(entry.path());
         }
     }
-    engine::PictureStore::shared().decodeAhead(std::move(files));
+    auto& store = engine::PictureStore::shared();
+    store.setBudget(size_t(std::clamp<uintmax_t>(bytes + bytes / 8, uintmax_t(512) << 20, uintmax_t(1) << 30)));
+    store.decodeAhead(std::move(files));
 }
 
 }  // namespace
