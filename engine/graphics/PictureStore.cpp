@@ -1,5 +1,7 @@
 #include "engine/graphics/PictureStore.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -88,7 +90,11 @@ void PictureStore::decodeAhead(std::vector<std::filesystem::path> files, int thr
     stopping_ = false;
     ahead_ = std::move(files);
     next_ = 0;
-    for (int i = 0; i < std::max(1, threads); ++i) workers_.emplace_back([this] { decodeFrom(ahead_); });
+    for (int i = 0; i < std::max(1, threads); ++i)
+        workers_.emplace_back([this] {
+            decodeFrom(ahead_);
+            SDL_TLSCleanup();  // what SDL kept for this thread (a decoder's error message)
+        });
 }
 
 void PictureStore::stopWorkers() {
