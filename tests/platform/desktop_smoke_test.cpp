@@ -2,9 +2,12 @@
 // Runs only where xvfb-run is installed and the velmora program has been built.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/Processes.h"
 #include "tests/support/TempFolder.h"
@@ -12,15 +15,33 @@
 using velmora::test::onPath;
 using velmora::test::runFor;
 
+namespace {
+
+// The program under a virtual X server of the given screen. The suite runs with SDL's dummy video
+// driver, which the window must not inherit (it would open on no screen at all); xvfb-run's search
+// for a free display races when two of these tests start servers at once, so each test process
+// starts its search at a number of its own.
+std::vector<std::string> underVirtualX(const char* screen) {
+    return {"env", "-u", "SDL_VIDEODRIVER", "xvfb-run", "-n", std::to_string(100 + getpid() % 20000), "-a", "-s", screen};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
 TEST(DesktopSmoke, WindowOpensRunsFramesAndCloses) {
-    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!onPath("xvfb-run") || !onPath("env")) GTEST_SKIP() << "xvfb-run is not installed";
     std::filesystem::path program = std::filesystem::path(VELMORA_BINARY_DIR) / "velmora";
     if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
     TempFolder data;
     for (const char* frame : {"768x1024", "1125x2436"}) {
         SCOPED_TRACE(frame);
-        int status = runFor({"xvfb-run", "-a", "-s", "-screen 0 1280x800x24", program.string(), "--frames", "30",
-                             "--frame", frame, "--data", data.path().string()},
+        int status = runFor(underVirtualX("-screen 0 1280x800x24") +
+                                std::vector<std::string>{program.string(), "--frames", "30", "--frame", frame, "--data",
+                                                         data.path().string()},
                             std::chrono::seconds(60));
         EXPECT_EQ(status, 0);
     }
@@ -39,8 +60,9 @@ TEST(DesktopSmoke, SaysHowFramesReachTheScreenAndPrintsFrameTimes) {
     for (const Case& c : {Case{"-screen 0 1280x1300x24", "copied into the window's surface"},
                           Case{"-screen 0 1280x800x24", "stretched"}}) {
         SCOPED_TRACE(c.screen);
-        int status = runFor({"env", "VELMORA_FRAME_TIMES=1", "xvfb-run", "-a", "-s", c.screen, program.string(), "--frames",
-                             "40", "--data", data.path().string()},
+        int status = runFor(std::vector<std::string>{"env", "VELMORA_FRAME_TIMES=1"} + underVirtualX(c.screen) +
+                                std::vector<std::string>{program.string(), "--frames", "40", "--data",
+                                                         data.path().string()},
                             std::chrono::seconds(60), {.output = data / "output.txt"});
         EXPECT_EQ(status, 0);
         std::string output = readFile(data / "output.txt");
