@@ -5,6 +5,7 @@
 #include "app/Progress.h"
 #include "app/SceneFrame.h"
 #include "engine/app/Engine.h"
+#include "engine/audio/Audio.h"
 
 using namespace engine;
 
@@ -59,5 +60,13 @@ bool GameApplication::launch() {
     return true;
 }
 
-void GameApplication::enterBackground() { Engine::get().pause(); }
-void GameApplication::enterForeground() { Engine::get().resume(); }
+// Away from the screen the game stands still and is silent; back, it goes on where it was.
+void GameApplication::enterBackground() {
+    Engine::get().pause();
+    if (auto* audio = Engine::get().audio()) audio->setPaused(true);
+}
+
+void GameApplication::enterForeground() {
+    Engine::get().resume();
+    if (auto* audio = Engine::get().audio()) audio->setPaused(false);
+}

@@ -79,6 +79,12 @@ void Audio::setMusicVolume(float volume) {
     applyMusicVolume(volume);
 }
 
+void Audio::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    applyPaused(paused);
+}
+
 bool Audio::looksLikeSound(const std::filesystem::path& path) {
     auto known = looksLikeSound_.find(path);
     if (known != looksLikeSound_.end()) return known->second;

@@ -43,6 +43,10 @@ public:
     void setMusicVolume(float volume);
     float musicVolume() const { return log_.musicVolume(); }
 
+    // Holds every sound where it is (while the app is away) and lets it go on; nothing is lost.
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+
     SoundLog& log() { return log_; }
     const SoundLog& log() const { return log_; }
 
@@ -62,6 +66,7 @@ protected:
     virtual bool startMusic(const std::filesystem::path& path, bool loop) = 0;
     virtual void haltMusic() = 0;
     virtual void applyMusicVolume(float volume) = 0;
+    virtual void applyPaused(bool paused) { (void)paused; }
 
     // For back ends that decode nothing: whether the file holds a format a player could decode
     // (read once per path).
@@ -70,6 +75,7 @@ protected:
 private:
     FileSearch& files_;
     SoundLog log_;
+    bool paused_ = false;
     int nextHandle_ = 1;
     std::map<std::filesystem::path, bool> looksLikeSound_;
 };

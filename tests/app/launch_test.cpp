@@ -2,6 +2,7 @@
 #include "app/GameApplication.h"
 #include "app/Globals.h"
 #include "app/Progress.h"
+#include "engine/audio/Audio.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/GameStart.h"
 #include "tests/support/Harness.h"
@@ -83,18 +84,21 @@ TEST(Launch, ProgressIsWrittenToDisk) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(Launch, BackgroundPausesActionsAndSchedulesForegroundResumes) {
+TEST(Launch, BackgroundPausesActionsSchedulesAndSoundForegroundResumes) {
     Harness h;
     h.advance(0.1);
     engine::Node& title = h.node("title");
+    engine::Audio& audio = *engine::Engine::get().audio();
     float before = title.scaleX();
     h.background();
     h.advance(3);
     EXPECT_EQ(title.scaleX(), before);  // the title's entrance stands still
+    EXPECT_TRUE(audio.paused());
     EXPECT_EQ(h.dump()["scene"], "HomeScreen");
     h.foreground();
     h.advance(1.5);
     EXPECT_NE(title.scaleX(), before);
+    EXPECT_FALSE(audio.paused());
 }
 
 TEST(Launch, SecondStartReplacesTheApplication) {

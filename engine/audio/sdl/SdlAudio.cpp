@@ -137,6 +137,7 @@ bool SdlAudio::startEffect(int handle, const std::filesystem::path& path, const 
     auto side = [&](float towards) { return Uint8(std::lround(255 * std::min(1.0f, 1 + towards))); };
     Mix_SetPanning(channel, side(-params.pan), side(params.pan));
     if (Mix_PlayChannel(channel, chunk, params.loop ? -1 : 0) < 0) channels_[channel].handle = 0;
+    else if (paused()) Mix_Pause(channel);  // started while away: heard on the way back
     return true;
 }
 
@@ -172,6 +173,7 @@ bool SdlAudio::startMusic(const std::filesystem::path& path, bool loop) {
     if (!music_) return false;
     Mix_VolumeMusic(static_cast<int>(std::lround(musicVolume() * MIX_MAX_VOLUME)));
     Mix_PlayMusic(music_, loop ? -1 : 0);
+    if (paused()) Mix_PauseMusic();
     return true;
 }
 
@@ -198,6 +200,23 @@ int SdlAudio::mixerVolumeOf(int handle) const {
 
 bool SdlAudio::isMusicPlaying() const {
     return music_ && Mix_PlayingMusic();
+}
+
+bool SdlAudio::isHeld(int handle) const {
+    return isPlaying(handle) && Mix_Paused(channelOf(handle));
+}
+
+bool SdlAudio::isMusicHeld() const { return isMusicPlaying() && Mix_PausedMusic(); }
+
+void SdlAudio::applyPaused(bool paused) {
+    if (!open_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 }  // namespace engine

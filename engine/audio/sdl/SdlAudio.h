@@ -28,6 +28,9 @@ public:
     // The mixer volume (0 to 128: gain x effects volume) of that effect; -1 when it is not playing.
     int mixerVolumeOf(int handle) const;
     bool isMusicPlaying() const;
+    // Whether the mixer holds that effect, or the music, where it is (Audio::setPaused).
+    bool isHeld(int handle) const;
+    bool isMusicHeld() const;
 
 protected:
     bool startEffect(int handle, const std::filesystem::path& path, const EffectParams& params) override;
@@ -37,6 +40,7 @@ protected:
     bool startMusic(const std::filesystem::path& path, bool loop) override;
     void haltMusic() override;
     void applyMusicVolume(float volume) override;
+    void applyPaused(bool paused) override;
 
 private:
     struct Channel {

@@ -238,6 +238,24 @@ TEST_F(SdlAudioTest, EffectsVolumeScalesPlayingAndLaterEffects) {
     EXPECT_TRUE(audio->isPlaying(full)) << "silenced, not stopped";
 }
 
+TEST_F(SdlAudioTest, PausedSoundsAreHeldWhereTheyAreAndGoOnWhenResumed) {
+    const char* track = sounds.haveMp3 ? "tone.mp3" : "wav inside.mp3";
+    int before = audio->playEffect("tone.wav", true);
+    audio->playMusic(track);
+    audio->setPaused(true);
+    int during = audio->playEffect("tone.wav", true);  // started while paused: held as well
+    EXPECT_TRUE(audio->isHeld(before));
+    EXPECT_TRUE(audio->isHeld(during));
+    EXPECT_TRUE(audio->isMusicHeld());
+    audio->setPaused(false);
+    for (int handle : {before, during}) {
+        EXPECT_TRUE(audio->isPlaying(handle)) << "a held sound was lost";
+        EXPECT_FALSE(audio->isHeld(handle));
+    }
+    EXPECT_TRUE(audio->isMusicPlaying());
+    EXPECT_FALSE(audio->isMusicHeld());
+}
+
 TEST_F(SdlAudioTest, FormatComesFromTheBytesAndBadFilesPlayNothing) {
     int disguised = audio->playEffect("wav inside.mp3", true);
     int pitched = audio->playEffect("tone.wav", true, 2.0f, 1.0f);
