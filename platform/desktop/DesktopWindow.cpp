@@ -12,6 +12,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/graphics/Compositor.h"
+#include "platform/desktop/Viewport.h"
 
 namespace velmora {
 
@@ -137,12 +138,21 @@ void DesktopWindow::choosePresenter() {
     std::cerr << "velmora: frames are " << how << "\n";
 }
 
+SDL_Rect DesktopWindow::viewport(int w, int h) const {
+    const Viewport v = fitFrame(options_.frame, w, h);
+    return {v.x, v.y, v.w, v.h};
+}
+
 Vec2 DesktopWindow::toFrame(int x, int y) const {
     int w = 1, h = 1;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
-    w = std::max(w, 1), h = std::max(h, 1);
-    float cx = std::clamp(float(x), 0.0f, float(w)), cy = std::clamp(float(y), 0.0f, float(h));
-    return {cx * options_.frame.width / w, cy * options_.frame.height / h};
+    return windowToFrame(fitFrame(options_.frame, w, h), options_.frame, x, y);
+}
+
+void DesktopWindow::toggleFullScreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    surface_ = nullptr;  // the window's surface changes with its size
 }
 
 void DesktopWindow::setBackground(bool on) {
@@ -175,6 +185,7 @@ void DesktopWindow::handleEvents() {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
+                if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F11) toggleFullScreen();
                 if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE)) {
                     if (e.type == SDL_KEYDOWN)
                         engine_->keyDown(Engine::kBackKey);
@@ -226,8 +237,12 @@ void DesktopWindow::show() {
         if (!texture_) return;
     }
     SDL_UpdateTexture(texture_, nullptr, frame.pixels(), frame.width() * 4);
+    int ow = 1, oh = 1;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const SDL_Rect v = viewport(ow, oh);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);  // stretched to the whole window
+    SDL_RenderCopy(renderer_, texture_, nullptr, &v);  // stretched to the frame's place in the window
     SDL_RenderPresent(renderer_);
 }
 
@@ -240,10 +255,12 @@ void DesktopWindow::presentToSurface() {
     const engine::Texture& frame = compositor_->frame();
     if (frame.empty()) return;
     const int fw = frame.width(), fh = frame.height(), sw = surface_->w, sh = surface_->h;
+    const SDL_Rect v = viewport(sw, sh);
     // Only what changed since the frame shown last is put on the surface, which keeps the rest: in
     // bands of rows, the rows and columns that differ, widened by the reach of the filter.
     std::vector<SDL_Rect> parts;
     const bool whole = shown_.size() != size_t(fw) * fh;
+    if (whole) SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));  // the bars
     shown_.resize(size_t(fw) * fh);
     constexpr int kBand = 32;
     for (int band = 0; band < fh; band += kBand) {
@@ -263,9 +280,10 @@ void DesktopWindow::presentToSurface() {
         if (x0 >= x1) continue;
         // The part of the surface those pixels reach (a sample blends pixels less than one away;
         // two to spare).
-        SDL_Rect part{std::max(0, int(std::floor((x0 - 2.0) * sw / fw))), std::max(0, int(std::floor((y0 - 2.0) * sh / fh))), 0, 0};
-        part.w = std::min(sw, int(std::ceil((x1 + 2.0) * sw / fw))) - part.x;
-        part.h = std::min(sh, int(std::ceil((y1 + 2.0) * sh / fh))) - part.y;
+        SDL_Rect part{v.x + std::max(0, int(std::floor((x0 - 2.0) * v.w / fw))),
+                      v.y + std::max(0, int(std::floor((y0 - 2.0) * v.h / fh))), 0, 0};
+        part.w = v.x + std::min(v.w, int(std::ceil((x1 + 2.0) * v.w / fw))) - part.x;
+        part.h = v.y + std::min(v.h, int(std::ceil((y1 + 2.0) * v.h / fh))) - part.y;
         parts.push_back(part);
     }
     if (parts.empty()) return;  // the same frame again
@@ -276,16 +294,17 @@ void DesktopWindow::presentToSurface() {
         pixman_image_t* to = pixman_image_create_bits(layout == SDL_PIXELFORMAT_ARGB8888 ? PIXMAN_a8r8g8b8 : PIXMAN_x8r8g8b8,
                                                       sw, sh, static_cast<uint32_t*>(surface_->pixels), surface_->pitch);
         pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, fw, fh, const_cast<uint32_t*>(frame.pixels()), fw * 4);
-        if (sw != fw || sh != fh) {
+        if (v.w != fw || v.h != fh) {
             pixman_transform_t scale;
-            pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(fw) / sw), pixman_double_to_fixed(double(fh) / sh));
+            pixman_transform_init_scale(&scale, pixman_double_to_fixed(double(fw) / v.w), pixman_double_to_fixed(double(fh) / v.h));
             pixman_image_set_transform(from, &scale);
             pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
             pixman_image_set_repeat(from, PIXMAN_REPEAT_PAD);
         }
         // Each surface pixel from its own place in the frame, so parts match the whole.
         for (const SDL_Rect& part : parts)
-            pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, part.x, part.y, 0, 0, part.x, part.y, part.w, part.h);
+            pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, part.x - v.x, part.y - v.y, 0, 0, part.x, part.y,
+                                     part.w, part.h);
         pixman_image_unref(from);
         pixman_image_unref(to);
         if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
@@ -295,10 +314,12 @@ void DesktopWindow::presentToSurface() {
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.pixels()), fw, fh, 32, fw * 4,
                                                                SDL_PIXELFORMAT_ARGB8888);
         if (!from) return;
-        SDL_BlitScaled(from, nullptr, surface_, nullptr);
+        SDL_Rect to = v;
+        SDL_BlitScaled(from, nullptr, surface_, &to);
         SDL_FreeSurface(from);
         parts = {SDL_Rect{0, 0, sw, sh}};
     }
+    if (whole) parts = {SDL_Rect{0, 0, sw, sh}};  // the bars too
     SDL_UpdateWindowSurfaceRects(window_, parts.data(), int(parts.size()));
 }
 

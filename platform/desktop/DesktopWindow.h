@@ -16,6 +16,7 @@
 #include "engine/base/Geometry.h"
 #include "platform/desktop/FrameTimes.h"
 
+struct SDL_Rect;
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -60,6 +61,10 @@ public:
 
     // A window point (SDL's window coordinates) in frame pixels, origin top-left.
     engine::Vec2 toFrame(int windowX, int windowY) const;
+    // The frame's place in a w x h area (Viewport.h).
+    SDL_Rect viewport(int w, int h) const;
+    // F11: full screen on the window's display, or back to the window.
+    void toggleFullScreen();
 
     // How frames reach the screen, once the window is open.
     enum class Presenter { None, Surface, Renderer };
