@@ -53,7 +53,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (cl->help) {
-        std::cout << kUsage;
+        std::cout << kUsage << kHelp;
+        return 0;
+    }
+    if (cl->version) {
+        std::cout << kVersion;
         return 0;
     }
     if (std::string wrong = checkPaths(*cl); !wrong.empty()) {

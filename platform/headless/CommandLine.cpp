@@ -9,7 +9,47 @@ const char* const kUsage =
     "       velmora --headless [--frame WxH] [--data DIR] [--assets DIR] [--seed N] [--store KEY=VALUE]...\n"
     "               [--script FILE|-]\n"
     "       velmora --headless --monkey N [--seed S] [--frame WxH] [--assets DIR]\n"
-    "       velmora --demo [--headless] [--out DIR] [--assets DIR] [--seed N]\n";
+    "       velmora --demo [--headless] [--out DIR] [--assets DIR] [--seed N]\n"
+    "       velmora --help | --version\n";
+
+const char* const kHelp =
+    "\n"
+    "Velmora prepares a bride and a groom for their wedding in 21 short levels. With no option it\n"
+    "opens the game in a window: the mouse is the finger, Escape or Backspace is Back, F11 switches\n"
+    "full screen on and off.\n"
+    "\n"
+    "  --headless         no window: read a script of input and commands (--script), or play\n"
+    "                     random input (--monkey), or play the demo (--demo)\n"
+    "  --script FILE|-    the script a headless run plays (- is standard input, the default), one\n"
+    "                     command a line on a 60 Hz clock, in design points (768 x 1024, origin\n"
+    "                     bottom-left): wait S, down X Y, move X Y, up X Y, tap X Y,\n"
+    "                     drag X1 Y1 X2 Y2 [N], key back, background, foreground, shot FILE,\n"
+    "                     dump, quit; # starts a comment\n"
+    "  --monkey N         with --headless: N seeded random touches, drags, Back keys and trips to\n"
+    "                     the background over every screen; prints the seed and the last events\n"
+    "                     when something fails\n"
+    "  --demo             plays every level in map order from a fresh start, a screenshot at each\n"
+    "                     level's end and a contact sheet of them all (in a window unless\n"
+    "                     --headless)\n"
+    "  --out DIR          where the demo puts its pictures (default: demo)\n"
+    "  --frame WxH        the game's frame in pixels (default 768x1024; 1125x2436 is a tall phone)\n"
+    "  --data DIR         the folder for progress and saved pictures (default: the window uses\n"
+    "                     $XDG_DATA_HOME/velmora or ~/.local/share/velmora; a headless run a\n"
+    "                     fresh temporary folder)\n"
+    "  --assets DIR       the game's content (default: VELMORA_ASSETS if set, else the content\n"
+    "                     installed beside the program)\n"
+    "  --seed N           seeds the game's random numbers, so a run can be played again exactly\n"
+    "                     (default: from the clock; the monkey prints the seed it used)\n"
+    "  --store KEY=VALUE  sets a stored value before the start (an integer, true or false), such\n"
+    "                     as --store UnlockLevel=21 to open every level; may be repeated\n"
+    "  --frames N         closes the window after N frames (0, the default, runs until closed)\n"
+    "  --help, -h         this text\n"
+    "  --version          the version\n"
+    "\n"
+    "VELMORA_FRAME_TIMES=1 prints frame times when the window closes; VELMORA_THREADS sets how many\n"
+    "threads compose a frame; VELMORA_PICTURE_STORE_MB caps the decoded pictures kept (144).\n";
+
+const char* const kVersion = "velmora " VELMORA_VERSION "\n";
 
 namespace {
 template <class T>
@@ -36,6 +76,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         if (a == "--headless") cl.headless = true;
         else if (a == "--demo") cl.mode = CommandLine::Mode::Demo;
         else if (a == "--help" || a == "-h") cl.help = true;
+        else if (a == "--version") cl.version = true;
         else if (a == "--frame") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');

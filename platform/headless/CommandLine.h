@@ -3,6 +3,7 @@
 // velmora --headless [same options] [--script FILE|-]
 // velmora --headless --monkey N [--seed S] [--frame WxH] [--assets DIR]
 // velmora --demo [--headless] [--out DIR] [--assets DIR] [--seed N]
+// velmora --help | --version
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,11 +24,16 @@ struct CommandLine {
     // Monkey: how many random events to play.
     long monkeyEvents = 0;
     bool help = false;
+    bool version = false;
 };
 
 // Parses argv; on a bad option returns nothing and says why in `error`.
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args, std::string& error);
 extern const char* const kUsage;
+// What each option does, printed after kUsage by --help.
+extern const char* const kHelp;
+// "velmora X.Y.Z" and a new line.
+extern const char* const kVersion;
 
 // The folders named on the command line, checked before a run: --data must not name a file (a
 // folder that is not there yet is made, or the game plays on in memory), --assets must be a folder.

@@ -2,15 +2,19 @@
 #include <sys/wait.h>
 
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "engine/graphics/Image.h"
 #include "platform/headless/CommandLine.h"
 #include "platform/headless/ScriptRunner.h"
 #include "tests/support/Harness.h"
+#include "tests/support/Processes.h"
 #include "tests/support/TempFolder.h"
 
 using namespace velmora;
+using velmora::test::runFor;
 
 namespace {
 struct Outcome {
@@ -124,6 +128,31 @@ TEST(CommandLineTest, OptionsAndTheirErrors) {
         EXPECT_FALSE(parseCommandLine(bad, error));
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(CommandLineTest, HelpExplainsEveryOptionTheProgramTakesAndVersionPrintsIt) {
+    std::filesystem::path program = std::filesystem::path(VELMORA_BINARY_DIR) / "velmora";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
+    TempFolder out;
+    ASSERT_EQ(runFor({program.string(), "--help"}, std::chrono::seconds(20), {.output = out / "help.txt"}), 0);
+    const std::string help = readFile(out / "help.txt");
+    // Each option explained is one the program takes, and each it takes is explained.
+    std::set<std::string> explained;
+    const std::regex optionLine("\\n  (--[a-z]+)");
+    for (std::sregex_iterator m(help.begin(), help.end(), optionLine), end; m != end; ++m)
+        explained.insert((*m)[1]);
+    const std::set<std::string> taken{"--headless", "--script", "--monkey", "--demo",  "--out",  "--frame",
+                                      "--data",     "--assets", "--seed",   "--store", "--frames", "--help",
+                                      "--version"};
+    EXPECT_EQ(explained, taken);
+    std::string error;
+    for (const std::string& option : taken) {
+        parseCommandLine({option}, error);
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << option;
+    }
+    ASSERT_EQ(runFor({program.string(), "--version"}, std::chrono::seconds(20), {.output = out / "version.txt"}), 0);
+    EXPECT_TRUE(std::regex_match(readFile(out / "version.txt"), std::regex("velmora [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << readFile(out / "version.txt");
 }
 
 TEST(Runner, TheGameEndingItselfEndsTheRunWithStatusZero) {
