@@ -35,6 +35,7 @@ void FrameTimes::print(const char* what, const Span& s, double now, double cpu) 
 }
 
 void FrameTimes::frameShown(double now, double work, double cpu) {
+    if (run_.frames == 0) out_ << kFirstFrame << "\n" << std::flush;  // what a launch is timed to
     const double gap = last_ < 0 ? -1 : now - last_;
     if (second_.start >= 0 && now - second_.start >= 1) {
         print("last second", second_, last_, lastCpu_);

@@ -3,7 +3,8 @@
 // in the environment the window prints one line a second and one for the whole run to standard
 // error. A frame's work is what it took to step the game, compose and present (the wait that keeps
 // 60 frames a second left out); the time between frames is what the player sees, so a hitch is a
-// frame shown more than 33 ms after the one before.
+// frame shown more than 33 ms after the one before. The first frame on the screen is announced as it
+// is shown, so that a launch can be timed from outside.
 #include <ostream>
 
 namespace velmora {
@@ -21,6 +22,7 @@ public:
     void finish();
 
     static constexpr double kHitch = 0.033;
+    static constexpr const char* kFirstFrame = "frame times: the first frame is on the screen";
 
 private:
     struct Span {
