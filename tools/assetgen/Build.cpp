@@ -120,7 +120,8 @@ Prepared prepare(const Context& context, const Entry& entry) {
                         writeFileAtomic(target, skeleton->json);
                     }};
         }
-        case Kind::Font: {
+        case Kind::Font:
+        case Kind::File: {
             const fs::path from = fs::path(entry.source).is_absolute() ? fs::path(entry.source) : root / entry.source;
             std::string bytes;
             if (!readFileIfExists(from, bytes))

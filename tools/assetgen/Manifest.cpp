@@ -22,6 +22,7 @@ const char* kindName(Kind kind) {
         case Kind::Particles: return "particles";
         case Kind::Skeleton: return "skeleton";
         case Kind::Font: return "font";
+        case Kind::File: return "file";
     }
     return "?";
 }
@@ -191,6 +192,7 @@ private:
         else if (kind == "particles") entry.kind = Kind::Particles;
         else if (kind == "skeleton") entry.kind = Kind::Skeleton;
         else if (kind == "font") entry.kind = Kind::Font;
+        else if (kind == "file") entry.kind = Kind::File;
         else throw SourceError(where + ": unknown kind '" + kind + "'");
         if (folder.empty()) throw SourceError(where + ": no folder set before this entry");
         entry.folder = folder;
@@ -271,6 +273,9 @@ private:
             case Kind::Font:
                 needExtension({".ttf"});
                 entry.outputs.push_back({entry.name, "font", 0, 0});
+                break;
+            case Kind::File:
+                entry.outputs.push_back({entry.name, "file", 0, 0});
                 break;
         }
     }

@@ -9,7 +9,7 @@
 
 namespace assetgen {
 
-enum class Kind { Picture, Sound, Voice, Particles, Skeleton, Font };
+enum class Kind { Picture, Sound, Voice, Particles, Skeleton, Font, File };
 
 // One file written into the asset tree.
 struct Output {
