@@ -56,12 +56,29 @@ TexturePtr PictureStore::find(const std::string& key, const Stamp& stamp) {
     return it->second.texture;
 }
 
-void PictureStore::keepLocked(const std::string& key, const TexturePtr& texture, const Stamp& stamp) {
+void PictureStore::keepLocked(const std::string& key, const TexturePtr& texture, const Stamp& stamp, unsigned batch) {
     if (kept_.count(key) || bytesOf(*texture) > budget_) return;
     while (bytes_ + bytesOf(*texture) > budget_ && !uses_.empty()) dropLocked(kept_.find(uses_.back()));
     uses_.push_front(key);
-    kept_.emplace(key, Kept{texture, stamp, uses_.begin()});
+    kept_.emplace(key, Kept{texture, stamp, uses_.begin(), batch});
     bytes_ += bytesOf(*texture);
+}
+
+bool PictureStore::spareLocked(const Kept& kept) const {
+    return kept.batch != batch_ && kept.texture.use_count() == 1;
+}
+
+bool PictureStore::roomAheadLocked(size_t bytes) {
+    auto it = uses_.end();
+    while (bytes_ + bytes > budget_ && it != uses_.begin()) {
+        auto candidate = std::prev(it);
+        auto kept = kept_.find(*candidate);
+        if (spareLocked(kept->second))
+            dropLocked(kept);  // `it`, the next one, stays valid
+        else
+            it = candidate;
+    }
+    return bytes_ + bytes <= budget_;
 }
 
 void PictureStore::keep(const std::string& key, const TexturePtr& texture, const Stamp& stamp) {
@@ -88,6 +105,7 @@ size_t PictureStore::size() const {
 void PictureStore::decodeAhead(std::vector<std::filesystem::path> files, int threads) {
     stopWorkers();
     stopping_ = false;
+    ++batch_;
     ahead_ = std::move(files);
     next_ = 0;
     for (int i = 0; i < std::max(1, threads); ++i)
@@ -95,6 +113,11 @@ void PictureStore::decodeAhead(std::vector<std::filesystem::path> files, int thr
             decodeFrom(ahead_);
             SDL_TLSCleanup();  // what SDL kept for this thread (a decoder's error message)
         });
+}
+
+void PictureStore::waitForDecodeAhead() {
+    for (auto& w : workers_) w.join();
+    workers_.clear();
 }
 
 void PictureStore::stopWorkers() {
@@ -114,8 +137,11 @@ void PictureStore::decodeFrom(const std::vector<std::filesystem::path>& files) {
         if (!stampOf(file, stamp)) continue;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_ || bytes_ >= budget_) return;
+            if (stopping_) return;
             if (kept_.count(key)) continue;
+            const bool full = bytes_ >= budget_ &&
+                              std::none_of(kept_.begin(), kept_.end(), [&](const auto& k) { return spareLocked(k.second); });
+            if (full) return;
         }
         std::optional<Image> image = Image::load(file);
         if (!image) continue;  // damaged: left for the scene that asks for it to report
@@ -123,7 +149,7 @@ void PictureStore::decodeFrom(const std::vector<std::filesystem::path>& files) {
         if (tex->empty()) continue;
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) return;
-        if (bytes_ + bytesOf(*tex) <= budget_) keepLocked(key, tex, stamp);
+        if (roomAheadLocked(bytesOf(*tex))) keepLocked(key, tex, stamp, batch_);
     }
 }
 

@@ -51,18 +51,28 @@ public:
     bool holds(const std::string& key, const TexturePtr& texture) const;
     size_t size() const;
 
-    // Decodes the files, in order, on `threads` worker threads, as far as the budget goes without
-    // pushing out what was kept before. A new call replaces the list; files already kept are skipped.
+    // Decodes the files, in order, on `threads` worker threads, as far as the budget goes. To make
+    // room it pushes out, least recently used first, only pictures nothing else holds (a running
+    // scene's stay) and never those this call decoded. A new call replaces the list; files already
+    // kept are skipped.
     void decodeAhead(std::vector<std::filesystem::path> files, int threads = 2);
+    // Waits until the workers are through their list.
+    void waitForDecodeAhead();
 
 private:
     struct Kept {
         TexturePtr texture;
         Stamp stamp;
         std::list<std::string>::iterator use;  // its place in uses_ (most recent first)
+        unsigned batch = 0;                     // the decodeAhead call that kept it (0: a cache)
     };
     void dropLocked(std::unordered_map<std::string, Kept>::iterator it);
-    void keepLocked(const std::string& key, const TexturePtr& texture, const Stamp& stamp);
+    void keepLocked(const std::string& key, const TexturePtr& texture, const Stamp& stamp, unsigned batch = 0);
+    // Whether decoding ahead may push this one out: no one else holds it, and this call did not
+    // decode it.
+    bool spareLocked(const Kept& kept) const;
+    // Pushes out spare pictures until `bytes` more fit; false when they do not even so.
+    bool roomAheadLocked(size_t bytes);
     void stopWorkers();
     void decodeFrom(const std::vector<std::filesystem::path>& files);
 
@@ -75,6 +85,7 @@ private:
     std::atomic<size_t> next_{0};               // the next of them to take
     std::vector<std::thread> workers_;
     bool stopping_ = false;
+    unsigned batch_ = 0;  // the latest decodeAhead call
 };
 
 }  // namespace engine

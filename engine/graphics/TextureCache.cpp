@@ -45,6 +45,7 @@ TexturePtr TextureCache::getFile(const std::filesystem::path& path) {
     if (stamped) {
         if (TexturePtr kept = store_->find(key, stamp)) {
             byPath_.emplace(key, kept);
+            if (recorded_) recorded_->push_back(key);
             return kept;
         }
     }
@@ -53,6 +54,7 @@ TexturePtr TextureCache::getFile(const std::filesystem::path& path) {
     if (!image) return emptyTexture();  // damaged: not kept, so a repaired file loads next time
     TexturePtr tex = Texture::fromImage(std::move(*image));
     byPath_.emplace(key, tex);
+    if (recorded_) recorded_->push_back(key);
     if (stamped && !tex->empty()) store_->keep(key, tex, stamp);
     return tex;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/graphics/PictureStore.h"
 #include "engine/graphics/Texture.h"
@@ -46,11 +47,15 @@ public:
     PictureStore* store() const { return store_; }
     // Files this cache had to decode itself (the rest came from its store).
     uint64_t decodes() const { return decodes_; }
+    // From now on each file the cache takes in (decoded or from its store) is added to `files` by
+    // full path, again after a drop (null: no longer). What a scene shows, for decoding it ahead.
+    void recordFilesInto(std::vector<std::string>* files) { recorded_ = files; }
 
 private:
     std::unordered_map<std::string, TexturePtr> byPath_;
     PictureStore* store_ = nullptr;
     uint64_t decodes_ = 0;
+    std::vector<std::string>* recorded_ = nullptr;
 };
 
 }  // namespace engine

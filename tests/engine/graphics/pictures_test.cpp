@@ -233,3 +233,29 @@ TEST_F(PicturesTest, PicturesDecodedAheadNeedNoDecodingWhenAskedFor) {
     EXPECT_EQ(eng.files().missing().count("noise.png"), 1u);
     cache.keepDecodedIn(nullptr);
 }
+
+TEST_F(PicturesTest, DecodingAheadMakesRoomOnlyFromPicturesNoSceneShows) {
+    Image image(6, 6);  // 144 bytes decoded
+    image.pixels.assign(36, premultiplied(kWhite));
+    for (const char* name : {"shown.png", "spare.png", "next1.png", "next2.png"}) ASSERT_TRUE(image.savePng(picture(name)));
+    PictureStore store(2 * 144);
+    cache.keepDecodedIn(&store);
+    auto shown = Sprite::create("shown.png");  // held by a sprite and the cache
+    Sprite::create("spare.png");
+    cache.removeUnused();  // now only the store holds the spare one
+    ASSERT_EQ(store.size(), 2u);
+
+    store.decodeAhead({picture("next1.png"), picture("next2.png")}, 1);
+    store.waitForDecodeAhead();
+    // The spare picture made room for the first; the second finds only the shown one and the
+    // first, which stay.
+    const uint64_t decodes = cache.decodes();
+    cache.removeUnused();
+    EXPECT_EQ(Sprite::create("shown.png")->texture(), shown->texture());
+    Sprite::create("next1.png");
+    EXPECT_EQ(cache.decodes(), decodes) << "the shown picture or the first one decoded ahead was pushed out";
+    Sprite::create("spare.png");
+    Sprite::create("next2.png");
+    EXPECT_EQ(cache.decodes(), decodes + 2);
+    cache.keepDecodedIn(nullptr);
+}
