@@ -1,9 +1,11 @@
 #include "screens/LevelScroll.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "app/Globals.h"
+#include "app/LevelPictures.h"
 #include "app/Navigation.h"
 #include "app/Progress.h"
 #include "app/SceneKit.h"
@@ -74,6 +76,8 @@ bool LevelScroll::build() {
         pulseForever(openHouse(newest), 0.5f);
         pulseForever(nameSign(newest), 0.5f);
     }
+    // The level a player most likely starts next is decoded while the map is up.
+    DecodeLevelPicturesAhead(newest >= 1 && newest <= kHouseCount ? newest : std::clamp(unlocked_, 1, kHouseCount));
     for (const Tree& t : kTrees) {
         Sprite* tree = createSprite(scroll_, t.picture, t.position);
         tree->setName("tree");

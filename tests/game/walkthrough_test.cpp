@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "app/LevelPictures.h"
+#include "engine/graphics/TextureCache.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
@@ -30,11 +33,23 @@ std::string play(Harness& h, const std::filesystem::path& file) {
     return r.status == 0 ? "" : r.error;
 }
 
-// From the title screen to the map, then the level's own script.
-void playLevel(Harness& h, int level) {
+// From the title screen to the map, then the level's own script; the pictures the level showed go
+// into `shown` (paths below the asset root, in the order first shown) when asked for.
+void playLevel(Harness& h, int level, std::vector<std::string>* shown = nullptr) {
     ASSERT_EQ(play(h, walkthroughDir() / "start.txt"), "");
     ASSERT_NE(h.screen<LevelScroll>(), nullptr);
-    ASSERT_EQ(play(h, levelScript(walkthroughDir(), level)), "");
+    std::vector<std::string> served;
+    TextureCache& cache = *h.engine().textures();
+    cache.recordFilesInto(&served);
+    const std::string error = play(h, levelScript(walkthroughDir(), level));
+    cache.recordFilesInto(nullptr);
+    ASSERT_EQ(error, "");
+    const std::filesystem::path root = h.engine().files().assetRoot().lexically_normal();
+    std::set<std::string> seen;
+    for (const std::string& file : served) {
+        std::string relative = std::filesystem::path(file).lexically_relative(root).generic_string();
+        if (shown && !relative.starts_with("..") && seen.insert(relative).second) shown->push_back(relative);
+    }
     ASSERT_NE(h.screen<LevelScene>(), nullptr) << "the script did not end in a level";
     Node* next = h.find("next");
     ASSERT_NE(next, nullptr);
@@ -43,11 +58,34 @@ void playLevel(Harness& h, int level) {
 
 class Walkthrough : public testing::TestWithParam<int> {};
 
+// The level's lines of "level-pictures.txt" as the game has it.
+std::set<std::string> listedPictures(Harness& h, int level) {
+    std::ifstream in(h.engine().files().fullPathFor("level-pictures.txt"));
+    const auto levels = ParseLevelPictures(in);
+    auto it = levels.find(level);
+    return it == levels.end() ? std::set<std::string>{} : std::set<std::string>(it->second.begin(), it->second.end());
+}
+
 TEST_P(Walkthrough, FinishesTheLevelFromTheMapAndOpensTheNextOne) {
     const int level = GetParam();
     Harness h(reachedLevel(level));
-    playLevel(h, level);
+    std::vector<std::string> shown;
+    playLevel(h, level, &shown);
     if (HasFatalFailure()) return;
+
+    // The list the window decodes ahead from holds what the level shows. The level's lines as they
+    // should be are written beside the build for copying in.
+    const std::filesystem::path lines = std::filesystem::path(VELMORA_BINARY_DIR) / "level-pictures" /
+                                        (std::to_string(100 + level).substr(1) + ".txt");
+    std::filesystem::create_directories(lines.parent_path());
+    std::ofstream(lines) << [&] {
+        std::string text;
+        for (const std::string& picture : shown) text += std::to_string(level) + " " + picture + "\n";
+        return text;
+    }();
+    EXPECT_EQ(listedPictures(h, level), std::set<std::string>(shown.begin(), shown.end()))
+        << "assets/level-pictures.txt is out of date for level " << level << ": its lines are in " << lines
+        << " (cat build/level-pictures/*.txt after the file's comment for every level)";
     // The photo studio opens no level; it only clears the map's mark.
     const int unlocked = level < 21 ? level + 1 : 21, newest = level + 1;
     EXPECT_EQ(h.store().getInteger("UnlockLevel"), unlocked);

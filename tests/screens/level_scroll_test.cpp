@@ -4,6 +4,8 @@
 
 #include "app/Globals.h"
 #include "engine/fx/Skeleton.h"
+#include "engine/graphics/PictureStore.h"
+#include "engine/graphics/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "screens/HomeScreen.h"
 #include "app/Navigation.h"
@@ -66,6 +68,23 @@ TEST(LevelScroll, FreshInstallOpensHouseOneScrollingDownOnce) {
     h.advance(1.5);
     EXPECT_FLOAT_EQ(map->scrollLayer()->position().y, -114);
     EXPECT_FALSE(isFirst);
+}
+
+// With a store for new texture caches (as the window has), the map decodes the newest level's
+// pictures ahead, and the level then decodes none of them itself.
+TEST(LevelScroll, TheNewestLevelsPicturesAreDecodedAheadWhileTheMapIsUp) {
+    PictureStore store(size_t(256) << 20);
+    struct ForNewCaches {
+        explicit ForNewCaches(PictureStore* s) { PictureStore::setForNewCaches(s); }
+        ~ForNewCaches() { PictureStore::setForNewCaches(nullptr); }
+    } use(&store);
+    Harness h(progress(4, 4));
+    openMap(h, -114);
+    store.waitForDecodeAhead();
+    EXPECT_GT(store.size(), 10u) << "the map decoded nothing ahead";
+    const uint64_t before = h.engine().textures()->decodes();
+    h.startLevel<Node>(4);
+    EXPECT_EQ(h.engine().textures()->decodes(), before) << "the level decoded pictures of its own";
 }
 
 TEST(LevelScroll, TapStartsAnOpenHouseOnlyAfterADragOfAtMostFourUnits) {
