@@ -1,5 +1,6 @@
 // The game as a player feels it: how long the change into each level takes (its scene built, its
-// pictures decoded, the first frame composed), and the whole demo chain with its peak memory.
+// pictures decoded or found decoded ahead, the first frame composed), and the whole demo chain
+// with its peak memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -10,6 +11,9 @@
 #include <sstream>
 
 #include "app/Globals.h"
+#include "app/LevelPictures.h"
+#include "engine/graphics/PictureStore.h"
+#include "engine/graphics/TextureCache.h"
 #include "engine/graphics/Texture.h"
 #include "game/LevelRegistry.h"
 #include "platform/headless/Demo.h"
@@ -47,6 +51,36 @@ static void EveryPlayableLevel(benchmark::internal::Benchmark* b) {
         if (IsPlayable(n)) b->Arg(n);
 }
 BENCHMARK(BM_SceneChangeIntoLevel)->Apply(EveryPlayableLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same in the window: there the map has had the level's pictures decoded ahead into the
+// process's picture store, so the change builds the scene and composes its frame.
+static void BM_SceneChangeIntoLevelDecodedAhead(benchmark::State& state) {
+    const int level = int(state.range(0));
+    engine::PictureStore store(size_t(256) << 20);
+    engine::PictureStore::setForNewCaches(&store);
+    {
+        SessionOptions options;
+        options.store = {{"isFirstTime", true}, {"UnlockLevel", 21}, {"NewOpenLevel", 21}};
+        Session session(options);
+        uint64_t decodes = 0;  // what the changes still had to decode themselves
+        for (auto _ : state) {
+            state.PauseTiming();
+            DecodeLevelPicturesAhead(level);  // what the map does while it is up
+            store.waitForDecodeAhead();
+            const uint64_t before = session.engine().textures()->decodes();
+            state.ResumeTiming();
+            SelectedView = level;
+            LaunchLevel(level);
+            session.frames(1);
+            benchmark::DoNotOptimize(session.frame().pixels());
+            decodes += session.engine().textures()->decodes() - before;
+        }
+        state.counters["decodes"] = double(decodes) / double(state.iterations());
+    }
+    engine::PictureStore::setForNewCaches(nullptr);
+    state.SetLabel(FindLevel(level)->title);
+}
+BENCHMARK(BM_SceneChangeIntoLevelDecodedAhead)->Apply(EveryPlayableLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The demo from a fresh install through every level with a walkthrough, headless and flat out,
 // with the process's peak resident memory afterwards.
