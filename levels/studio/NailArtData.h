@@ -139,7 +139,7 @@ inline constexpr Variant kFoot{
 inline constexpr Vec2 kShareAt{53, 795};
 inline constexpr Vec2 kPreviousAt{53, 705};
 inline constexpr Vec2 kNextAt{724, 885};
-inline constexpr Vec2 kDoneAt{724, 885};
+inline constexpr Vec2 kDoneAt{715, 885};  // in the next arrow's place, wholly on screen (104 wide)
 
 // ---- panels
 // The strip behind the panels, seen only on the tall frame.

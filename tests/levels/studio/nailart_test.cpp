@@ -298,11 +298,15 @@ TEST(NailArt, TheArrowsWalkTheStepsAndDoneTakesTheNextArrowsPlaceAtTheLast) {
         EXPECT_EQ(n.h.node("previousArrow").scaleX(), e.previousX);
         EXPECT_EQ(n.h.node("nextArrow").scaleX(), e.nextX);
         EXPECT_EQ(n.h.node("done").scaleX(), e.doneX);
+        if (e.doneX == 1) {
+            EXPECT_LE(n.h.boxInWindow(n.h.node("done")).maxX(), 768) << "Done reaches off the screen";
+        }
         for (const char* panel : {"shapePanel", "colourPanel", "patternPanel"})
             EXPECT_EQ(panelUp(panel), panel == std::string(e.panel)) << panel;
     }
-    // Done stands where the next arrow was.
-    EXPECT_EQ(n.h.node("done").position(), n.h.node("nextArrow").position());
+    // Done stands in the next arrow's place, on its row.
+    EXPECT_EQ(n.h.node("done").position().y, n.h.node("nextArrow").position().y);
+    EXPECT_NEAR(n.h.node("done").position().x, n.h.node("nextArrow").position().x, 10);
 
     // A second arrow tap while the panels swap does nothing.
     n.h.tapNode("nextArrow");
