@@ -3,9 +3,11 @@
 // file the game looked for is reported missing. The store file gets the same four faults.
 //
 // The way from the title to the map and on to the quit box is played under every fault. The level
-// scripts are dealt out so that the whole run costs one walkthrough, however many levels land:
-// script n (from 0, in level order) plays under kind n % 6 with fault (n + n / 6) % 4, which over
-// 24 scripts gives each pair of the six asset kinds and four faults one script.
+// scripts are dealt out so that the whole run costs about one walkthrough: deal n (from 0) plays
+// level script n % count (in level order) under kind n % 6 with fault (n + n / 6) % 4, over at
+// least 24 deals, so each pair of the six asset kinds and four faults gets a script (with 21
+// scripts the first three play twice).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -117,8 +119,9 @@ TEST_P(ContentFault, TheWalkthroughPlaysOnAndTheDamageIsReported) {
     // is read once, at the start: its faults need no level.
     const int kindIndex = std::get<0>(GetParam());
     std::vector<int> runs = {0}, levels = scriptedLevels();
-    for (int n = 0; n < int(levels.size()) && !kind.extensions.empty(); ++n)
-        if (n % 6 == kindIndex && (n + n / 6) % 4 == int(fault)) runs.push_back(levels[size_t(n)]);
+    const int deals = levels.empty() ? 0 : std::max(24, int(levels.size()));
+    for (int n = 0; n < deals && !kind.extensions.empty(); ++n)
+        if (n % 6 == kindIndex && (n + n / 6) % 4 == int(fault)) runs.push_back(levels[size_t(n) % levels.size()]);
 
     TempFolder tmp;
     const fs::path assets = tmp / "assets", data = tmp / "data";
