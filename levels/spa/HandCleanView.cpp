@@ -70,14 +70,12 @@ void HandCleanView::buildLimb() {
             named(createSprite(this, kNailDirtPicture, v.nailDirt[i]), "nailDirt" + std::to_string(i)));
     nailDirt_.assign(nailDirtSprites_.size(), 255);
     for (Vec2 at : v.drops) addDrop(at);
-    dropWet_.assign(drops_.size(), false);
 
     hand_.attach(*this);
 }
 
 void HandCleanView::addDrop(Vec2 at) {
-    Sprite* drop = named(createSprite(this, kDropPicture, at), "drop" + std::to_string(drops_.size()));
-    drop->setOpacity(0);
+    Sprite* drop = drops_.add(*this, kDropPicture, at);
     drop->setScale(0);
     // Hung from its top, so that it runs down the skin from where it sits.
     drop->setAnchorPoint({0.5f, 1});
@@ -88,7 +86,6 @@ void HandCleanView::addDrop(Vec2 at) {
     drop->runAction(RepeatForever::create(Sequence::create(
         DelayTime::create(wait), ScaleTo::create(kDropSwellTime, size), MoveBy::create(run, {0, -kDropRun}),
         ScaleTo::create(0, 0), MoveBy::create(0, {0, kDropRun}))));
-    drops_.push_back(drop);
 }
 
 void HandCleanView::buildPanel() {
@@ -221,7 +218,7 @@ void HandCleanView::maskDone() {
 
 void HandCleanView::showerDone() {
     // The limb is wet: the drops stay for the towel.
-    for (int i = 0; i < int(drops_.size()); ++i) setWet(i, true);
+    drops_.setAllWet(true);
     panel_.setState(kShower, ToolState::Done);
     spray_->setVisible(false);
     panel_.flyHome(kShower, Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { nextTools(); })));
@@ -229,27 +226,19 @@ void HandCleanView::showerDone() {
 
 // ---- the towel: one drop wiped per drag event
 
-void HandCleanView::setWet(int drop, bool wet) {
-    dropWet_[size_t(drop)] = wet;
-    drops_[size_t(drop)]->setOpacity(wet ? 255 : 0);
-}
-
 void HandCleanView::wipeDrop() {
     rubSound(kTowelSound);
-    Rect box = rub_.brushMarker->boundingBox();
-    for (int i = 0; i < int(drops_.size()); ++i) {
-        if (!dropWet_[size_t(i)] || !box.contains(drops_[size_t(i)]->position())) continue;
-        hand_.hide();
-        setWet(i, false);
-        if (++dropsWiped_ >= int(drops_.size()) - kDropsLeft) finishTowel();
-        return;
-    }
+    int i = drops_.firstWetIn(rub_.brushMarker->boundingBox());
+    if (i < 0) return;
+    hand_.hide();
+    drops_.setWet(i, false);
+    if (++dropsWiped_ >= drops_.count() - kDropsLeft) finishTowel();
 }
 
 void HandCleanView::finishTowel() {
     overlay()->ResetParticle(false, kTowelBurst, 0);
     dropsWiped_ = 0;
-    for (int i = 0; i < int(drops_.size()); ++i) setWet(i, false);
+    drops_.setAllWet(false);
     TouchMethod(0.32f);
     rub_.activeTool = 0;
     // Its step is over: it cannot be picked again while its group slides out.

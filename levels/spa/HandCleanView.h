@@ -12,6 +12,7 @@
 #include "levels/common/RubToClear.h"
 #include "levels/common/ToolPanel.h"
 #include "levels/common/ToolSteps.h"
+#include "levels/common/WaterDrops.h"
 #include "levels/spa/HandCleanViewData.h"
 
 namespace engine {
@@ -43,10 +44,10 @@ public:
     int toolPage() const { return toolPage_; }
     int dropsWiped() const { return dropsWiped_; }
     int nailsFiled() const { return nailsFiled_; }
-    bool dropWet(int i) const { return dropWet_[size_t(i)]; }
+    bool dropWet(int i) const { return drops_.wet(i); }
     // How much dirt is left on nail i: 255 at the start, 0 when filed clean; its picture's opacity.
     int nailDirt(int i) const { return nailDirt_[size_t(i)]; }
-    engine::Sprite* drop(int i) const { return drops_[size_t(i)]; }
+    engine::Sprite* drop(int i) const { return drops_.sprite(i); }
     engine::Sprite* nailDirtSprite(int i) const { return nailDirtSprites_[size_t(i)]; }
     engine::Sprite* thumbnail(int index) const { return panel_.thumbnail(index); }
     engine::Sprite* toolInHand(int index) const { return panel_.tool(index); }
@@ -86,7 +87,6 @@ private:
     void finishRub();
     void finishTowel();
     void finishNails();
-    void setWet(int drop, bool wet);
     void setNailDirt(int nail, int dirt);
     void rubSound(const handclean::RubSound& sound);
     // A row of the hand pointer near the panel: `at` lowered as the panel is.
@@ -102,9 +102,9 @@ private:
     engine::Sprite* scratches_ = nullptr;
     engine::Sprite* dirt_ = nullptr;
     engine::Sprite* nails_ = nullptr;
-    std::vector<engine::Sprite*> nailDirtSprites_, drops_;
+    std::vector<engine::Sprite*> nailDirtSprites_;
     std::vector<int> nailDirt_;
-    std::vector<bool> dropWet_;
+    WaterDrops drops_;
     engine::ParticleSystem* spray_ = nullptr;
 
     int toolPage_ = 1;
