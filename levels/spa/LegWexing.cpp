@@ -112,15 +112,13 @@ void LegWexing::buildLimb() {
 }
 
 void LegWexing::addDrop(Vec2 at) {
-    Sprite* drop = named(createSprite(this, "spa_waterdrops.png", at), "drop" + std::to_string(drops_.size()));
+    Sprite* drop = drops_.add(*this, "spa_waterdrops.png", at);
     const float size = between(0.65f, 0.8f), run = between(1, 3), fall = between(20, 40), rest = between(1, 2);
     drop->setScale(size);
-    drop->setOpacity(0);
     // A drop runs down and shrinks, vanishes, comes back to its place and waits.
     drop->runAction(RepeatForever::create(Sequence::create(
         ScaleTo::create(0, size), Spawn::create(MoveBy::create(run, {0, -fall}), ScaleTo::create(run, size - 0.2f)),
         ScaleTo::create(0, 0), MoveBy::create(0, {0, fall}), DelayTime::create(rest))));
-    drops_.push_back(drop);
 }
 
 void LegWexing::buildPanel() {
@@ -328,17 +326,12 @@ void LegWexing::rubFoam() {
 void LegWexing::rubShower() {
     bool done = rub_.MaskAction(panel_.slot(kShower).markerOffset);
     // The water leaves drops where it passes: one more per drag event.
-    Rect box = rub_.brushMarker->boundingBox();
-    for (Sprite* drop : drops_)
-        if (drop->opacity() == 0 && drop->boundingBox().intersects(box)) {
-            drop->setOpacity(255);
-            break;
-        }
+    if (int i = drops_.firstDryMeeting(rub_.brushMarker->boundingBox()); i >= 0) drops_.setWet(i, true);
     if (!done) return;
     rubStepDone();
     rub_.brushMarker->setScale(kMarkerScaleTowel);
     TouchMethod(0.5f);
-    for (Sprite* drop : drops_) drop->setOpacity(255);
+    drops_.setAllWet(true);
     toolback(kShower, true);
 }
 
@@ -352,14 +345,11 @@ void LegWexing::rubStepDone() {
 
 // The towel takes one drop a drag event; the step ends on the 21st.
 void LegWexing::wipe() {
-    Rect box = rub_.brushMarker->boundingBox();
-    for (Sprite* drop : drops_) {
-        if (drop->opacity() != 255 || !box.contains(drop->position())) continue;
-        rub_.rubSound("towel.mp3", kTowelGuard);
-        drop->setOpacity(0);
-        if (++dropsWiped_ == kDropsToWipe) towelDone();
-        return;
-    }
+    int i = drops_.firstWetIn(rub_.brushMarker->boundingBox());
+    if (i < 0) return;
+    rub_.rubSound("towel.mp3", kTowelGuard);
+    drops_.setWet(i, false);
+    if (++dropsWiped_ == kDropsToWipe) towelDone();
 }
 
 void LegWexing::towelDone() {
@@ -367,7 +357,7 @@ void LegWexing::towelDone() {
     sparkles();
     rub_.stopSound();
     rub_.activeTool = kNoTool;
-    for (Sprite* drop : drops_) drop->setOpacity(0);
+    drops_.setAllWet(false);
     panel_.flyHome(kTowel, CallFunc::create([this] {
                        stopHop(kTowel);
                        panel_.thumbnail(kTowel)->setVisible(true);

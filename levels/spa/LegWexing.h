@@ -12,6 +12,7 @@
 #include "levels/common/RubToClear.h"
 #include "levels/common/ToolPanel.h"
 #include "levels/common/ToolSteps.h"
+#include "levels/common/WaterDrops.h"
 #include "levels/spa/LegWexingData.h"
 
 namespace engine {
@@ -43,6 +44,7 @@ public:
     ToolPanel& panel() { return panel_; }
     const ToolPanel& panel() const { return panel_; }
     int dropsWiped() const { return dropsWiped_; }
+    bool dropWet(int i) const { return drops_.wet(i); }
     int hairsPlucked() const { return plucked_; }
     int stripsPlaced() const { return stripsPlaced_; }
     bool stripPlaced(int i) const { return stripPlaced_[i]; }
@@ -128,7 +130,7 @@ private:
     engine::Sprite* finger_ = nullptr;
     engine::Sprite* stubble_[wexing::kStubbleHairs] = {};
     engine::Sprite* rings_[wexing::kStubbleHairs] = {};
-    std::vector<engine::Sprite*> drops_;
+    WaterDrops drops_;
 
     int dropsWiped_ = 0;
     int plucked_ = 0;

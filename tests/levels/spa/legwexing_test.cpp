@@ -167,13 +167,12 @@ TEST(LegWexing, OneStrokeStrikesEveryPointUnderTheToolAtOnce) {
 TEST(LegWexing, TheTowelStepEndsOnThe21stDropOf22) {
     Wax f;
     f.reach(Step::Towel);
-    for (int d = 0; d < kDrops; ++d) ASSERT_EQ(f.h.node("drop" + std::to_string(d)).opacity(), 255) << d;
+    for (int d = 0; d < kDrops; ++d) ASSERT_TRUE(f.w->dropWet(d)) << d;
     f.downOn(kTowel);
     int wiped = 0;
     for (int d = 0; d < kDrops && wiped < 20; ++d) {
-        Node& drop = f.h.node("drop" + std::to_string(d));
-        f.moveTo(drop.position());
-        if (drop.opacity() == 0) ++wiped;
+        f.moveTo(f.h.node("drop" + std::to_string(d)).position());
+        if (!f.w->dropWet(d)) ++wiped;
     }
     ASSERT_EQ(wiped, 20);
     EXPECT_EQ(f.w->dropsWiped(), 20);
@@ -182,15 +181,13 @@ TEST(LegWexing, TheTowelStepEndsOnThe21stDropOf22) {
     // The next drop wiped is the last one needed, though two are still on the skin.
     int left = 0;
     Node* next = nullptr;
-    for (int d = 0; d < kDrops; ++d) {
-        Node& drop = f.h.node("drop" + std::to_string(d));
-        if (drop.opacity() == 255 && ++left == 1) next = &drop;
-    }
+    for (int d = 0; d < kDrops; ++d)
+        if (f.w->dropWet(d) && ++left == 1) next = &f.h.node("drop" + std::to_string(d));
     ASSERT_EQ(left, 2);
     f.moveTo(next->position());
     EXPECT_EQ(f.rub().activeTool, 0);
     EXPECT_EQ(f.w->dropsWiped(), 0);
-    for (int d = 0; d < kDrops; ++d) EXPECT_EQ(f.h.node("drop" + std::to_string(d)).opacity(), 0) << d;
+    for (int d = 0; d < kDrops; ++d) EXPECT_FALSE(f.w->dropWet(d)) << d;
     f.h.advance(0.5);
     EXPECT_EQ(velmora::test::praises(f.h), 1);
     EXPECT_EQ(f.w->panel().state(kTowel), ToolState::Done);
