@@ -1,6 +1,7 @@
 #include "levels/common/WaterDrops.h"
 
 #include "app/SceneKit.h"
+#include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;
@@ -13,9 +14,25 @@ Sprite* WaterDrops::add(Node& layer, const std::string& picture, Vec2 at) {
     return drop;
 }
 
+namespace {
+constexpr int kFadeTag = 0x3d0f;  // the fade of fadeAllDry, apart from the level's drip
+}  // namespace
+
 void WaterDrops::setWet(int i, bool wet) {
     wet_[size_t(i)] = wet;
+    sprites_[size_t(i)]->stopActionByTag(kFadeTag);
     sprites_[size_t(i)]->setOpacity(wet ? 255 : 0);
+}
+
+void WaterDrops::fadeAllDry(float wait, float fade) {
+    for (int i = 0; i < count(); ++i) {
+        wet_[size_t(i)] = false;
+        Sprite* drop = sprites_[size_t(i)];
+        drop->stopActionByTag(kFadeTag);
+        auto fading = Sequence::create(DelayTime::create(wait), FadeOut::create(fade));
+        fading->setTag(kFadeTag);
+        drop->runAction(std::move(fading));
+    }
 }
 
 void WaterDrops::setAllWet(bool wet) {
@@ -25,6 +42,12 @@ void WaterDrops::setAllWet(bool wet) {
 int WaterDrops::firstWetIn(const Rect& box) const {
     for (int i = 0; i < count(); ++i)
         if (wet(i) && box.contains(sprite(i)->position())) return i;
+    return -1;
+}
+
+int WaterDrops::firstDryIn(const Rect& box) const {
+    for (int i = 0; i < count(); ++i)
+        if (!wet(i) && box.contains(sprite(i)->position())) return i;
     return -1;
 }
 

@@ -121,8 +121,7 @@ void SpaView::buildCharacter() {
 }
 
 void SpaView::addDrop(Vec2 at) {
-    Sprite* drop = named(createSprite(this, "spa_waterdrops.png", at), "drop" + std::to_string(drops_.size()));
-    drop->setOpacity(0);
+    Sprite* drop = drops_.add(*this, "spa_waterdrops.png", at);
     drop->setScale(0);
     // Hung from its top, so that it can run down the face; the picture stays where it was.
     drop->setAnchorPoint({0.5f, 1});
@@ -134,7 +133,6 @@ void SpaView::addDrop(Vec2 at) {
     drop->runAction(RepeatForever::create(Sequence::create(DelayTime::create(wait), ScaleTo::create(0.3f, size),
                                                            MoveBy::create(run, {0, -15}), ScaleTo::create(0, 0),
                                                            MoveBy::create(0, {0, 15}))));
-    drops_.push_back(drop);
 }
 
 void SpaView::buildPanel() {
@@ -258,13 +256,7 @@ void SpaView::MaskAction() {
     bool done = rub_.MaskAction(creamMode_ ? kCreamOffset : kPanel[tool].markerOffset);
     if (tool == kShower) {
         // The shower wets the face: one drop per drag event where it passes.
-        Rect box = rub_.brushMarker->boundingBox();
-        for (Sprite* drop : drops_) {
-            if (box.contains(drop->position()) && drop->opacity() == 0) {
-                drop->setOpacity(255);
-                break;
-            }
-        }
+        if (int i = drops_.firstDryIn(rub_.brushMarker->boundingBox()); i >= 0) drops_.setWet(i, true);
     }
     if (done) finishRub();
 }
@@ -336,10 +328,8 @@ void SpaView::mask2Done() {
 }
 
 void SpaView::flashDrops(float wait, float fade) {
-    for (Sprite* drop : drops_) {
-        drop->setOpacity(255);
-        drop->runAction(Sequence::create(DelayTime::create(wait), FadeOut::create(fade)));
-    }
+    drops_.setAllWet(true);
+    drops_.fadeAllDry(wait, fade);
 }
 
 // ---- the other steps
@@ -358,8 +348,8 @@ void SpaView::SteamerAction() {
     if (tool == kSteamer) {
         // The steam beads on the face: every other drop first, then all of them.
         bool half = percent > 50 && percent < 55, all = percent > 75 && percent < 80;
-        for (size_t i = 0; i < drops_.size(); ++i)
-            if (((half && i % 2 == 0) || all) && drops_[i]->opacity() == 0) drops_[i]->setOpacity(255);
+        for (int i = 0; i < drops_.count(); ++i)
+            if (((half && i % 2 == 0) || all) && !drops_.wet(i)) drops_.setWet(i, true);
     } else {
         rub_.rubSound("Spa_powder.mp3", 1.01f);
     }
@@ -382,8 +372,7 @@ void SpaView::finishHold() {
                                           }),
                                           DelayTime::create(1.0f), CallFunc::create([this, tool] {
                                               progress_->setPercentage(0);
-                                              if (tool == kSteamer)
-                                                  for (Sprite* drop : drops_) drop->runAction(FadeOut::create(0.3f));
+                                              if (tool == kSteamer) drops_.fadeAllDry(0, 0.3f);
                                           })));
 }
 

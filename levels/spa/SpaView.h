@@ -12,6 +12,7 @@
 #include "levels/common/RubToClear.h"
 #include "levels/common/ToolPanel.h"
 #include "levels/common/ToolSteps.h"
+#include "levels/common/WaterDrops.h"
 #include "levels/spa/SpaViewData.h"
 
 namespace engine {
@@ -128,7 +129,8 @@ private:
 
     std::vector<engine::Sprite*> character_;
     engine::Sprite* dirt_ = nullptr;
-    std::vector<engine::Sprite*> pimples_, rings_, hairs_, drops_;
+    std::vector<engine::Sprite*> pimples_, rings_, hairs_;
+    WaterDrops drops_;
     std::vector<bool> pimpleTaken_, hairTaken_;
     engine::Sprite* eyeBlink_ = nullptr;
     engine::Sprite* eyeDark_ = nullptr;
