@@ -1,5 +1,8 @@
 // The game, or the demo, in a desktop window.
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -18,40 +21,35 @@ using namespace velmora;
 
 namespace {
 
-// The pixel bytes a PNG decodes to, from its header (a guess of 4 MB for anything else).
-uintmax_t decodedBytes(const std::filesystem::path& file) {
-    unsigned char head[24] = {};
-    std::ifstream in(file, std::ios::binary);
-    if (in.read(reinterpret_cast<char*>(head), 24) && head[1] == 'P' && head[2] == 'N' && head[3] == 'G') {
-        auto be32 = [&](int at) { return uintmax_t(head[at]) << 24 | uintmax_t(head[at + 1]) << 16 | uintmax_t(head[at + 2]) << 8 | head[at + 3]; };
-        return be32(16) * be32(20) * 4;
-    }
-    return uintmax_t(4) << 20;
-}
-
-// Every picture of the asset folders, decoded ahead into the process's picture store (which every
-// session's texture cache looks in), so that a scene change does not wait for its pictures. The
-// store is made large enough for all of them (the game's art is about 600 MB of pixels), up to 1 GB.
+// The process's picture store keeps what scenes decode (the least recently used go first), so a
+// return to the map or to a level seen before does not decode again. The title screen's and the
+// map's pictures are decoded ahead at the start, and the map has the newest level's decoded while
+// it is up (app/LevelPictures.h). Its budget is VELMORA_PICTURE_STORE_MB, 128 MB unless set: the
+// map and the heaviest level (63 MB of pictures) fit beside each other, and the demo in the window
+// stays under 200 MB with no frame over 33 ms (docs/performance.md).
 void decodePicturesAhead(const engine::FileSearch& search) {
+    size_t megabytes = 128;
+    if (const char* v = std::getenv("VELMORA_PICTURE_STORE_MB"); v && std::atoi(v) > 0) megabytes = size_t(std::atoi(v));
+    auto& store = engine::PictureStore::shared();
+    store.setBudget(megabytes << 20);
     std::vector<std::filesystem::path> files;
-    uintmax_t bytes = 0;
-    for (const std::string& folder : search.searchFolders()) {
+    for (const char* folder : {"MainScreen", "LevelScreen", "common", "Particles"}) {
         std::error_code ec;
         for (const auto& entry : std::filesystem::directory_iterator(search.assetRoot() / folder, ec)) {
             std::string ext = entry.path().extension().string();
-            if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") continue;
-            files.push_back(entry.path());
-            bytes += decodedBytes(entry.path());
+            if (ext == ".png" || ext == ".jpg" || ext == ".jpeg") files.push_back(entry.path());
         }
     }
-    auto& store = engine::PictureStore::shared();
-    store.setBudget(size_t(std::clamp<uintmax_t>(bytes + bytes / 8, uintmax_t(512) << 20, uintmax_t(1) << 30)));
     store.decodeAhead(std::move(files));
 }
 
 }  // namespace
 
 int runWindow(const CommandLine& cl) {
+    // Pictures are large blocks that come and go with scenes: each gets pages of its own and gives
+    // them back when freed. (The C library otherwise raises this threshold after the first such
+    // free, and later pictures stay in its heaps, freed but held, which a long run pays for.)
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
     engine::PictureStore::setForNewCaches(&engine::PictureStore::shared());
     DesktopWindowOptions w;
     w.frame = cl.session.frame;

@@ -47,7 +47,7 @@ const char* const kHelp =
     "  --version          the version\n"
     "\n"
     "VELMORA_FRAME_TIMES=1 prints frame times when the window closes; VELMORA_THREADS sets how many\n"
-    "threads compose a frame; VELMORA_PICTURE_STORE_MB caps the decoded pictures kept (144).\n";
+    "threads compose a frame; VELMORA_PICTURE_STORE_MB caps the decoded pictures kept (128).\n";
 
 const char* const kVersion = "velmora " VELMORA_VERSION "\n";
 
