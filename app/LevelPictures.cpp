@@ -23,16 +23,20 @@ std::map<int, std::vector<std::string>> ParseLevelPictures(std::istream& in) {
     return levels;
 }
 
-void DecodeLevelPicturesAhead(int level) {
+namespace {
+
+// Starts decoding level N's pictures into the store new caches keep theirs in; the store, or null
+// when there is none or nothing to decode.
+engine::PictureStore* decodeLevel(int level, int threads) {
     engine::PictureStore* store = engine::PictureStore::forNewCaches();
     engine::Engine* engine = engine::Engine::current();
-    if (!store || !engine) return;
+    if (!store || !engine) return nullptr;
     const engine::FileSearch& files = engine->files();
     std::ifstream in(files.fullPathFor("level-pictures.txt"));
-    if (!in) return;
+    if (!in) return nullptr;
     const auto levels = ParseLevelPictures(in);
     auto it = levels.find(level);
-    if (it == levels.end()) return;
+    if (it == levels.end()) return nullptr;
     const std::filesystem::path root = files.assetRoot().lexically_normal();
     std::vector<std::filesystem::path> paths;
     for (const std::string& relative : it->second) {
@@ -42,5 +46,14 @@ void DecodeLevelPicturesAhead(int level) {
             continue;
         paths.push_back(path);
     }
-    store->decodeAhead(std::move(paths));
+    store->decodeAhead(std::move(paths), threads);
+    return store;
+}
+
+}  // namespace
+
+void DecodeLevelPicturesAhead(int level) { decodeLevel(level, 2); }
+
+void DecodeLevelPicturesNow(int level) {
+    if (engine::PictureStore* store = decodeLevel(level, 4)) store->waitForDecodeAhead();
 }

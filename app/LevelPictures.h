@@ -14,3 +14,7 @@ std::map<int, std::vector<std::string>> ParseLevelPictures(std::istream& in);
 // N's pictures ahead, so that the change into the level finds them decoded. Nothing happens
 // without such a store (the headless runner and the tests decode as they go) or without the list.
 void DecodeLevelPicturesAhead(int level);
+
+// The same as the level starts: what the map had no time to decode (or a level other than the
+// newest) is decoded now, on several workers, and this returns when it is done.
+void DecodeLevelPicturesNow(int level);

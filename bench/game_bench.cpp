@@ -82,6 +82,33 @@ static void BM_SceneChangeIntoLevelDecodedAhead(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneChangeIntoLevelDecodedAhead)->Apply(EveryPlayableLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// In the window, into a level the map did not decode ahead (not the newest): the launcher has its
+// pictures decoded on four workers before the scene is built.
+static void BM_SceneChangeIntoLevelColdInTheWindow(benchmark::State& state) {
+    const int level = int(state.range(0));
+    const size_t budget = size_t(256) << 20;
+    engine::PictureStore store(budget);
+    engine::PictureStore::setForNewCaches(&store);
+    {
+        SessionOptions options;
+        options.store = {{"isFirstTime", true}, {"UnlockLevel", 21}, {"NewOpenLevel", 21}};
+        Session session(options);
+        for (auto _ : state) {
+            state.PauseTiming();
+            store.setBudget(0);  // nothing kept: every picture decoded again
+            store.setBudget(budget);
+            state.ResumeTiming();
+            SelectedView = level;
+            LaunchLevel(level);
+            session.frames(1);
+            benchmark::DoNotOptimize(session.frame().pixels());
+        }
+    }
+    engine::PictureStore::setForNewCaches(nullptr);
+    state.SetLabel(FindLevel(level)->title);
+}
+BENCHMARK(BM_SceneChangeIntoLevelColdInTheWindow)->Apply(EveryPlayableLevel)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The demo from a fresh install through every level with a walkthrough, headless and flat out,
 // with the process's peak resident memory afterwards.
 static void BM_DemoChain(benchmark::State& state) {

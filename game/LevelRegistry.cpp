@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/Globals.h"
+#include "app/LevelPictures.h"
 #include "app/SceneKit.h"
 #include "levels/common/LevelScene.h"
 
@@ -73,6 +74,7 @@ bool LaunchLevel(int level) {
     if (row->variant != Keep) isHandView = row->variant == Hand;
     if (row->clearsDesign) SeletedDesign = 0;
     if (!row->scene) return false;
+    DecodeLevelPicturesNow(level);  // in the window: what the map did not decode ahead
     changeScene(row->scene(level));
     return true;
 }

@@ -71,7 +71,8 @@ TEST(LevelScroll, FreshInstallOpensHouseOneScrollingDownOnce) {
 }
 
 // With a store for new texture caches (as the window has), the map decodes the newest level's
-// pictures ahead, and the level then decodes none of them itself.
+// pictures ahead, and the level then decodes none of them itself; nor does another level, whose
+// pictures the launcher has decoded on the store's workers.
 TEST(LevelScroll, TheNewestLevelsPicturesAreDecodedAheadWhileTheMapIsUp) {
     PictureStore store(size_t(256) << 20);
     struct ForNewCaches {
@@ -82,9 +83,14 @@ TEST(LevelScroll, TheNewestLevelsPicturesAreDecodedAheadWhileTheMapIsUp) {
     openMap(h, -114);
     store.waitForDecodeAhead();
     EXPECT_GT(store.size(), 10u) << "the map decoded nothing ahead";
-    const uint64_t before = h.engine().textures()->decodes();
+    uint64_t before = h.engine().textures()->decodes();
     h.startLevel<Node>(4);
     EXPECT_EQ(h.engine().textures()->decodes(), before) << "the level decoded pictures of its own";
+
+    // A level other than the newest has its pictures decoded on the store's workers as it starts.
+    before = h.engine().textures()->decodes();
+    h.startLevel<Node>(2);
+    EXPECT_EQ(h.engine().textures()->decodes(), before) << "level 2 decoded pictures of its own";
 }
 
 TEST(LevelScroll, TapStartsAnOpenHouseOnlyAfterADragOfAtMostFourUnits) {
