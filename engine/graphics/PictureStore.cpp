@@ -106,6 +106,13 @@ void PictureStore::decodeAhead(std::vector<std::filesystem::path> files, int thr
     stopWorkers();
     stopping_ = false;
     ++batch_;
+    {
+        // What this call lists and the store already holds counts as its own: making room for the
+        // rest must not push it out.
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& file : files)
+            if (auto kept = kept_.find(file.lexically_normal().string()); kept != kept_.end()) kept->second.batch = batch_;
+    }
     ahead_ = std::move(files);
     next_ = 0;
     for (int i = 0; i < std::max(1, threads); ++i)

@@ -53,7 +53,7 @@ public:
 
     // Decodes the files, in order, on `threads` worker threads, as far as the budget goes. To make
     // room it pushes out, least recently used first, only pictures nothing else holds (a running
-    // scene's stay) and never those this call decoded. A new call replaces the list; files already
+    // scene's stay) and never those this call lists. A new call replaces the list; files already
     // kept are skipped.
     void decodeAhead(std::vector<std::filesystem::path> files, int threads = 2);
     // Waits until the workers are through their list.
@@ -64,12 +64,12 @@ private:
         TexturePtr texture;
         Stamp stamp;
         std::list<std::string>::iterator use;  // its place in uses_ (most recent first)
-        unsigned batch = 0;                     // the decodeAhead call that kept it (0: a cache)
+        unsigned batch = 0;                     // the latest decodeAhead call that listed it (0: none)
     };
     void dropLocked(std::unordered_map<std::string, Kept>::iterator it);
     void keepLocked(const std::string& key, const TexturePtr& texture, const Stamp& stamp, unsigned batch = 0);
-    // Whether decoding ahead may push this one out: no one else holds it, and this call did not
-    // decode it.
+    // Whether decoding ahead may push this one out: no one else holds it, and the latest call does
+    // not list it.
     bool spareLocked(const Kept& kept) const;
     // Pushes out spare pictures until `bytes` more fit; false when they do not even so.
     bool roomAheadLocked(size_t bytes);

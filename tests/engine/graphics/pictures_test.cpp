@@ -259,3 +259,24 @@ TEST_F(PicturesTest, DecodingAheadMakesRoomOnlyFromPicturesNoSceneShows) {
     EXPECT_EQ(cache.decodes(), decodes + 2);
     cache.keepDecodedIn(nullptr);
 }
+
+TEST_F(PicturesTest, APictureTheListNamesAndTheStoreHoldsIsNotPushedOutForTheRest) {
+    Image image(6, 6);  // 144 bytes decoded
+    image.pixels.assign(36, premultiplied(kWhite));
+    for (const char* name : {"listed.png", "other.png", "new.png"}) ASSERT_TRUE(image.savePng(picture(name)));
+    PictureStore store(2 * 144);
+    cache.keepDecodedIn(&store);
+    Sprite::create("listed.png");  // kept first: the least recently used of the two
+    Sprite::create("other.png");
+    cache.removeUnused();  // both spare now
+
+    store.decodeAhead({picture("listed.png"), picture("new.png")}, 1);
+    store.waitForDecodeAhead();
+    const uint64_t decodes = cache.decodes();
+    Sprite::create("listed.png");
+    Sprite::create("new.png");
+    EXPECT_EQ(cache.decodes(), decodes) << "the listed picture made room for the new one";
+    Sprite::create("other.png");
+    EXPECT_EQ(cache.decodes(), decodes + 1);
+    cache.keepDecodedIn(nullptr);
+}
