@@ -20,9 +20,13 @@ namespace {
 // The program under a virtual X server of the given screen. The suite runs with SDL's dummy video
 // driver, which the window must not inherit (it would open on no screen at all); xvfb-run's search
 // for a free display races when two of these tests start servers at once, so each test process
-// starts its search at a number of its own.
+// starts its search at a number of its own. Under the sanitizers the leak check is off for the
+// window: the GL driver that the renderer probe loads and unloads leaves allocations behind that
+// the checker can name no module for, so no suppression reaches them (every headless test still
+// checks the game's own code for leaks).
 std::vector<std::string> underVirtualX(const char* screen) {
-    return {"env", "-u", "SDL_VIDEODRIVER", "xvfb-run", "-n", std::to_string(100 + getpid() % 20000), "-a", "-s", screen};
+    return {"env", "-u", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0", "xvfb-run", "-n",
+            std::to_string(100 + getpid() % 20000), "-a", "-s", screen};
 }
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
