@@ -2,8 +2,6 @@
 // Runs only where xvfb-run is installed and the velmora program has been built.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -14,27 +12,8 @@
 
 using velmora::test::onPath;
 using velmora::test::runFor;
-
-namespace {
-
-// The program under a virtual X server of the given screen. The suite runs with SDL's dummy video
-// driver, which the window must not inherit (it would open on no screen at all); xvfb-run's search
-// for a free display races when two of these tests start servers at once, so each test process
-// starts its search at a number of its own. Under the sanitizers the leak check is off for the
-// window: the GL driver that the renderer probe loads and unloads leaves allocations behind that
-// the checker can name no module for, so no suppression reaches them (every headless test still
-// checks the game's own code for leaks).
-std::vector<std::string> underVirtualX(const char* screen) {
-    return {"env", "-u", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0", "xvfb-run", "-n",
-            std::to_string(100 + getpid() % 20000), "-a", "-s", screen};
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-}  // namespace
+using velmora::test::underVirtualX;
+using velmora::test::operator+;
 
 TEST(DesktopSmoke, WindowOpensRunsFramesAndCloses) {
     if (!onPath("xvfb-run") || !onPath("env")) GTEST_SKIP() << "xvfb-run is not installed";
@@ -64,7 +43,7 @@ TEST(DesktopSmoke, SaysHowFramesReachTheScreenAndPrintsFrameTimes) {
     for (const Case& c : {Case{"-screen 0 1280x1300x24", "copied into the window's surface"},
                           Case{"-screen 0 1280x800x24", "stretched"}}) {
         SCOPED_TRACE(c.screen);
-        int status = runFor(std::vector<std::string>{"env", "VELMORA_FRAME_TIMES=1"} + underVirtualX(c.screen) +
+        int status = runFor(underVirtualX(c.screen, {"VELMORA_FRAME_TIMES=1"}) +
                                 std::vector<std::string>{program.string(), "--frames", "40", "--data",
                                                          data.path().string()},
                             std::chrono::seconds(60), {.output = data / "output.txt"});

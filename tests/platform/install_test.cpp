@@ -1,6 +1,7 @@
 // Installed like a desktop game: `cmake --install` puts the program, its content, the desktop entry,
 // the icons and the AppStream metadata under a prefix, and the installed program, started from any
-// other folder, finds its content from its own place.
+// other folder, finds its content from its own place; its desktop entry's command line opens it in a
+// window.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,8 @@ using namespace std::chrono_literals;
 using velmora::test::onPath;
 using velmora::test::RunOptions;
 using velmora::test::runFor;
+using velmora::test::underVirtualX;
+using velmora::test::operator+;
 
 namespace {
 std::string read(const fs::path& file) {
@@ -76,6 +80,28 @@ TEST(Install, TheInstalledGamePlaysFromAnyFolderWithItsOwnContent) {
                      60s, run),
               0);
     EXPECT_EQ(lastDump(read(elsewhere / "out.txt"))["missing"], nlohmann::json::array({"LevelBG_Map.jpg"}));
+
+    // The desktop entry's command line opens the installed game in a window (where there is a
+    // virtual X server to open it on), the prefix's bin on the PATH as a desktop puts it there.
+    if (onPath("xvfb-run") && onPath("env")) {
+        std::istringstream entry(read(p / "share/applications/velmora.desktop"));
+        std::vector<std::string> command;
+        for (std::string line; std::getline(entry, line);)
+            if (line.rfind("Exec=", 0) == 0) {
+                std::istringstream words(line.substr(5));
+                for (std::string word; words >> word;)
+                    if (word.size() != 2 || word[0] != '%') command.push_back(word);  // no field codes
+            }
+        ASSERT_FALSE(command.empty()) << "the desktop entry has no Exec line";
+        const std::string path = "PATH=" + (p / "bin").string() + ":" + std::getenv("PATH");
+        command.insert(command.end(), {"--frames", "20", "--data", (elsewhere / "window-data").string()});
+        EXPECT_EQ(runFor(underVirtualX("-screen 0 1280x1300x24", {path}) + command, 60s,
+                         {.workingFolder = elsewhere.path(), .output = elsewhere / "window.txt"}),
+                  0)
+            << read(elsewhere / "window.txt");
+        EXPECT_NE(read(elsewhere / "window.txt").find("velmora: frames are"), std::string::npos)
+            << read(elsewhere / "window.txt");
+    }
 
     // Where a validator is installed, the desktop entry and the metadata pass it.
     if (onPath("desktop-file-validate")) {

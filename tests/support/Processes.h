@@ -64,4 +64,24 @@ inline int runFor(std::vector<std::string> args, std::chrono::seconds limit, con
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// The program under a virtual X server of the given screen (`-screen 0 WxHxD`), for the desktop
+// window. The suite runs with SDL's dummy video driver, which the window must not inherit (it would
+// open on no screen at all); xvfb-run's search for a free display races when two such tests start
+// servers at once, so each test process starts its search at a number of its own. Under the
+// sanitizers the leak check is off for the window: the GL driver that its renderer probe loads and
+// unloads leaves allocations behind that the checker can name no module for, so no suppression
+// reaches them (every headless test still checks the game's own code for leaks). `env` settings
+// (NAME=VALUE) go to the program as well.
+inline std::vector<std::string> underVirtualX(const char* screen, std::vector<std::string> env = {}) {
+    std::vector<std::string> args{"env", "-u", "SDL_VIDEODRIVER", "ASAN_OPTIONS=detect_leaks=0"};
+    args.insert(args.end(), env.begin(), env.end());
+    args.insert(args.end(), {"xvfb-run", "-n", std::to_string(100 + getpid() % 20000), "-a", "-s", screen});
+    return args;
+}
+
+inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 }  // namespace velmora::test
