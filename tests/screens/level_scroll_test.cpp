@@ -229,7 +229,7 @@ TEST(LevelScroll, CloudsDriftLeftEveryFiveSecondsAndTheFlockCrosses) {
     for (Node* c : now) EXPECT_GT(c->position().x, -100);
 }
 
-TEST(LevelLauncher, SetsTheVariantGlobalsOfItsLevel) {
+TEST(LevelRegistry, LaunchLevelSetsTheVariantGlobalsOfItsLevel) {
     Harness h;
     // -1: the level leaves isHandView as it was.
     const int hand[22] = {0, -1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 0, -1, -1, -1, -1, -1, -1, 0, -1, -1, -1};
