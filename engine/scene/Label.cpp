@@ -3,6 +3,9 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/app/Engine.h"
@@ -11,6 +14,27 @@
 namespace engine {
 
 namespace {
+
+// Whether every table a TrueType or OpenType file lists lies within the file. FreeType opens a font
+// cut short (its header is whole) and then draws no glyph, so a font that does not pass counts as
+// damaged. Collections and other forms are left to FreeType.
+bool tablesFitInFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    unsigned char head[12];
+    if (!in || ec || !in.read(reinterpret_cast<char*>(head), 12)) return false;
+    auto be16 = [](const unsigned char* b) { return uint32_t(b[0]) << 8 | b[1]; };
+    auto be32 = [](const unsigned char* b) { return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]; };
+    const uint32_t version = be32(head);
+    if (version != 0x00010000 && version != 0x4F54544F /* OTTO */ && version != 0x74727565 /* true */) return true;
+    for (uint32_t t = 0, tables = be16(head + 4); t < tables; ++t) {
+        unsigned char record[16];
+        if (!in.read(reinterpret_cast<char*>(record), 16)) return false;
+        if (uintmax_t(be32(record + 8)) + be32(record + 12) > size) return false;
+    }
+    return true;
+}
 
 // Open fonts by file and pixel size, kept for the life of the process.
 class Fonts {
@@ -24,6 +48,7 @@ public:
         if (!ready_) return nullptr;
         auto key = std::make_pair(file.string(), size);
         if (auto it = open_.find(key); it != open_.end()) return it->second;
+        if (!tablesFitInFile(file)) return nullptr;
         TTF_Font* font = TTF_OpenFont(file.string().c_str(), size);
         if (font) open_.emplace(key, font);
         return font;

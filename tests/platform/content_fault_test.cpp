@@ -176,9 +176,6 @@ TEST_P(ContentFault, TheWalkthroughPlaysOnAndTheDamageIsReported) {
         // A JPEG cut short decodes, its lost part grey, as the decoder does: it shows, so it is
         // not missing.
         if (fault == Fault::Truncated && fs::path(name).extension() == ".jpg") continue;
-        // Not yet: a font cut short opens and then draws no glyph, and the label does not say so
-        // (docs/reliability.md, "Left open").
-        if (fault == Fault::Truncated && std::string(kind.name) == "Font") continue;
         EXPECT_TRUE(reported) << name << " was damaged and not reported";
     }
     EXPECT_GT(asked, 0) << "the walkthrough looked for no " << kind.name;

@@ -106,10 +106,20 @@ TEST_F(LabelTest, ColourTintsAndTextChangesRedraw) {
     EXPECT_FALSE(otherColour);
 }
 
-TEST_F(LabelTest, MissingFontShowsNothingAndIsRecorded) {
-    auto* label = scene->addChild(Label::create("Hello", "nofont.ttf", 30, {200, 50}));
-    label->setPosition(384, 512);
-    EXPECT_EQ(label->text(), "Hello");
-    EXPECT_EQ(eng.files().missing().count("nofont.ttf"), 1u);
-    EXPECT_EQ(ink().count, 0);
+TEST_F(LabelTest, MissingOrDamagedFontShowsNothingAndIsRecorded) {
+    // Absent; cut short (the header whole, the glyphs gone); a header alone.
+    const uintmax_t size = std::filesystem::file_size(kFont);
+    std::filesystem::copy_file(kFont, assets / "pictures" / "cut.ttf");
+    std::filesystem::resize_file(assets / "pictures" / "cut.ttf", size / 2);
+    std::filesystem::copy_file(kFont, assets / "pictures" / "header.ttf");
+    std::filesystem::resize_file(assets / "pictures" / "header.ttf", 12);
+    for (const char* font : {"nofont.ttf", "cut.ttf", "header.ttf"}) {
+        SCOPED_TRACE(font);
+        auto* label = scene->addChild(Label::create("Hello", font, 30, {200, 50}));
+        label->setPosition(384, 512);
+        EXPECT_EQ(label->text(), "Hello");
+        EXPECT_EQ(eng.files().missing().count(font), 1u);
+        EXPECT_EQ(ink().count, 0);
+        label->removeFromParent();
+    }
 }
