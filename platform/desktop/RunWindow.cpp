@@ -1,10 +1,8 @@
 // The game, or the demo, in a desktop window.
 #include <malloc.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <utility>
 #include <vector>
