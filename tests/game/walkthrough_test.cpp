@@ -44,11 +44,14 @@ void playLevel(Harness& h, int level, std::vector<std::string>* shown = nullptr)
     const std::string error = play(h, levelScript(walkthroughDir(), level));
     cache.recordFilesInto(nullptr);
     ASSERT_EQ(error, "");
-    const std::filesystem::path root = h.engine().files().assetRoot().lexically_normal();
-    std::set<std::string> seen;
-    for (const std::string& file : served) {
-        std::string relative = std::filesystem::path(file).lexically_relative(root).generic_string();
-        if (shown && !relative.starts_with("..") && seen.insert(relative).second) shown->push_back(relative);
+    if (shown) {
+        // Saved pictures from the writable folder are not the asset tree's: they are left out.
+        const std::filesystem::path root = h.engine().files().assetRoot().lexically_normal();
+        std::set<std::string> seen;
+        for (const std::string& file : served) {
+            std::string relative = std::filesystem::path(file).lexically_relative(root).generic_string();
+            if (!relative.starts_with("..") && seen.insert(relative).second) shown->push_back(relative);
+        }
     }
     ASSERT_NE(h.screen<LevelScene>(), nullptr) << "the script did not end in a level";
     Node* next = h.find("next");
@@ -78,11 +81,9 @@ TEST_P(Walkthrough, FinishesTheLevelFromTheMapAndOpensTheNextOne) {
     const std::filesystem::path lines = std::filesystem::path(VELMORA_BINARY_DIR) / "level-pictures" /
                                         (std::to_string(100 + level).substr(1) + ".txt");
     std::filesystem::create_directories(lines.parent_path());
-    std::ofstream(lines) << [&] {
-        std::string text;
-        for (const std::string& picture : shown) text += std::to_string(level) + " " + picture + "\n";
-        return text;
-    }();
+    std::ofstream out(lines);
+    for (const std::string& picture : shown) out << level << " " << picture << "\n";
+    out.close();
     EXPECT_EQ(listedPictures(h, level), std::set<std::string>(shown.begin(), shown.end()))
         << "assets/level-pictures.txt is out of date for level " << level << ": its lines are in " << lines
         << " (cat build/level-pictures/*.txt after the file's comment for every level)";
